@@ -1,0 +1,28 @@
+#include "Fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QString>
+
+namespace tolvenar::resources {
+
+namespace {
+constexpr const char *kFontDir = "/usr/share/fonts/truetype/liberation2/";
+constexpr const char *kFiles[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                  "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"};
+} // namespace
+
+bool installFonts()
+{
+    bool all = true;
+    for (const char *file : kFiles) {
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(kFontDir) + QLatin1String(file)) < 0)
+            all = false;
+    }
+    const QString liberation = QStringLiteral("Liberation Sans");
+    QFont::insertSubstitution(QStringLiteral("Arial"), liberation);
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), liberation);
+    return all;
+}
+
+} // namespace tolvenar::resources

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tolvenar needs (only the missing ones), then
+# configures and builds it in build/.
+#   scripts/setup.sh          what the program needs to build and run
+#   scripts/setup.sh test     the same plus everything the test suite uses
+set -euo pipefail
+cd "$(dirname "$0")/.."
+profile=${1:-run}
+
+packages=(
+  cmake g++ ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libgtest-dev libbenchmark-dev
+  fonts-liberation2 locales xdg-utils
+)
+if [ "$profile" = test ]; then
+  packages+=(
+    xvfb xauth xclip xdotool x11-utils imagemagick
+    cups cups-client cups-filters poppler-utils
+    python3-xlrd libxml2-utils unrtf desktop-file-utils
+  )
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get -o DPkg::Lock::Timeout=120 update
+  $sudo apt-get -o DPkg::Lock::Timeout=120 install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The tests run the calculator under French and English regional settings.
+if [ "$profile" = test ] && ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
+  sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  $sudo sed -i -E 's/^# *(fr_FR\.UTF-8 UTF-8|en_US\.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  $sudo locale-gen
+fi
+
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVENAR_WERROR=$werror
+cmake --build build --parallel "$(nproc)"

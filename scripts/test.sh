@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets everything up and runs the whole test suite; non-zero when a test fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh test
+cd build
+ctest --output-on-failure --parallel "$(nproc)" "$@"
