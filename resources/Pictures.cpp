@@ -1,0 +1,77 @@
+#include "Pictures.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <array>
+
+namespace tolvenar::resources {
+
+namespace {
+
+struct PictureInfo
+{
+    const char *name;
+    int width;
+    int height;
+};
+
+// Indexed by Picture.
+constexpr std::array<PictureInfo, 20> kPictures = {{
+    {"icon-reset", 22, 22},
+    {"icon-copy", 22, 22},
+    {"icon-save", 22, 22},
+    {"icon-print", 22, 22},
+    {"icon-previous", 22, 22},
+    {"icon-next", 22, 22},
+    {"icon-formulas", 22, 22},
+    {"icon-help", 22, 22},
+    {"icon-about", 22, 22},
+    {"icon-quit", 22, 22},
+    {"person-alert", 19, 19},
+    {"app-icon", 32, 32},
+    {"banner-main", 465, 89},
+    {"banner-report", 465, 89},
+    {"banner-small", 306, 54},
+    {"report-strip", 50, 1100},
+    {"male", 16, 16},
+    {"female", 16, 16},
+    {"arrow-left", 22, 22},
+    {"arrow-right", 22, 22},
+}};
+
+const PictureInfo &info(Picture p) { return kPictures[static_cast<std::size_t>(p)]; }
+
+} // namespace
+
+QSize pictureSize(Picture picture) { return {info(picture).width, info(picture).height}; }
+
+QString picturePath(Picture picture)
+{
+    return QStringLiteral(":/pictures/") + QLatin1String(info(picture).name) +
+           QStringLiteral(".svg");
+}
+
+QImage image(Picture picture, qreal scale)
+{
+    const QSize size = pictureSize(picture) * scale;
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QSvgRenderer renderer(picturePath(picture));
+    if (renderer.isValid()) {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return img;
+}
+
+QPixmap pixmap(Picture picture, qreal devicePixelRatio)
+{
+    QPixmap pm = QPixmap::fromImage(image(picture, devicePixelRatio));
+    pm.setDevicePixelRatio(devicePixelRatio);
+    return pm;
+}
+
+} // namespace tolvenar::resources
