@@ -108,11 +108,13 @@ public:
 
     std::string digits() const
     {
-        std::string s = std::to_string(m_limbs.back());
+        char buf[16];
+        auto res = std::to_chars(buf, buf + sizeof buf, m_limbs.back());
+        std::string s(buf, res.ptr);
         for (auto it = m_limbs.rbegin() + 1; it != m_limbs.rend(); ++it) {
-            const std::string part = std::to_string(*it);
-            s.append(9 - part.size(), '0');
-            s += part;
+            res = std::to_chars(buf, buf + sizeof buf, *it);
+            s.append(9 - static_cast<std::size_t>(res.ptr - buf), '0');
+            s.append(buf, res.ptr);
         }
         return s;
     }
