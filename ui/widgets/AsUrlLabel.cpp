@@ -1,0 +1,106 @@
+#include "AsUrlLabel.h"
+
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace tolvenar::ui {
+
+AsUrlLabel::AsUrlLabel(QWidget *parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(false);
+    applyLook();
+}
+
+void AsUrlLabel::setHoverCaption(const QString &caption)
+{
+    m_hoverCaption = caption;
+}
+
+void AsUrlLabel::setNormalColor(QColor color)
+{
+    m_normalColor = color;
+    applyLook();
+}
+
+void AsUrlLabel::setHoverColor(QColor color)
+{
+    m_hoverColor = color;
+    applyLook();
+}
+
+bool AsUrlLabel::openAddress(const QString &url)
+{
+    const QString address = url.trimmed();
+    if (address.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
+}
+
+void AsUrlLabel::applyLook()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, m_hovered ? m_hoverColor : m_normalColor);
+    setPalette(pal);
+    QFont f = font();
+    f.setUnderline(m_hovered);
+    setFont(f);
+}
+
+void AsUrlLabel::enterEvent(QEnterEvent *event)
+{
+    QLabel::enterEvent(event);
+    if (m_hovered)
+        return;
+    m_hovered = true;
+    m_normalCaption = text();
+    if (!m_hoverCaption.isEmpty())
+        setText(m_hoverCaption);
+    applyLook();
+}
+
+void AsUrlLabel::leaveEvent(QEvent *event)
+{
+    QLabel::leaveEvent(event);
+    if (!m_hovered)
+        return;
+    m_hovered = false;
+    if (!m_hoverCaption.isEmpty())
+        setText(m_normalCaption);
+    applyLook();
+}
+
+void AsUrlLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        event->accept();
+        return;
+    }
+    QLabel::mousePressEvent(event);
+}
+
+void AsUrlLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A click is a press and a release on the label, as for a button.
+    if (event->button() == Qt::LeftButton && m_pressed) {
+        m_pressed = false;
+        event->accept();
+        if (rect().contains(event->position().toPoint())) {
+            emit clicked();
+            openAddress(m_url);
+        }
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void AsUrlLabel::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->ignore();
+}
+
+} // namespace tolvenar::ui
