@@ -1,0 +1,425 @@
+// Runs the real tolvenar-calc binary (path in TOLVENAR_CALC) with a clean
+// environment, its input and outputs in files of a temporary directory.
+
+#include "calc/QTCalculation.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tolvenar::calc;
+
+struct Outcome
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class Cli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char *binary = std::getenv("TOLVENAR_CALC");
+        ASSERT_NE(binary, nullptr) << "TOLVENAR_CALC must name the tolvenar-calc binary";
+        m_binary = binary;
+        std::string pattern = (fs::temp_directory_path() / "tolvenar-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Runs the binary with `args`, `input` on its standard input and only the
+    // given environment variables set.
+    Outcome Run(const std::vector<std::string> &args, const std::string &input = {},
+                const std::vector<std::string> &env = {"LC_ALL=C"})
+    {
+        const fs::path in = m_dir / "stdin", out = m_dir / "stdout", err = m_dir / "stderr";
+        WriteFile(in, input);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::vector<char *> argv{m_binary.data()};
+        std::vector<std::string> argStore = args;
+        for (auto &a : argStore)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envStore = env;
+        std::vector<char *> envp;
+        for (auto &e : envStore)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        Outcome o;
+        pid_t pid = 0;
+        const int rc =
+            posix_spawn(&pid, m_binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) {
+            ADD_FAILURE() << "cannot start " << m_binary;
+            return o;
+        }
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        o.out = ReadFile(out);
+        o.err = ReadFile(err);
+        return o;
+    }
+
+    fs::path File(const std::string &name, const std::string &bytes)
+    {
+        WriteFile(m_dir / name, bytes);
+        return m_dir / name;
+    }
+
+    std::string m_binary;
+    fs::path m_dir;
+};
+
+// The third reference run, Masculin 75 420 380, in output order.
+const std::string kMale75French = "EDITINTERVALLE\t800\n"
+                                  "EditDISPERSION\t40\n"
+                                  "EDITBAZETT\t469\n"
+                                  "EDITFRIDERICIA\t452\n"
+                                  "EditMAXCOR\t0,93\n"
+                                  "EDITHODGES\t446\n"
+                                  "EDITKARJALAINEN\t456\n"
+                                  "EDITRAUTAHARJU\t455\n"
+                                  "EDITSAGIE\t450\n"
+                                  "EditTABO\t457\n"
+                                  "EditVANDEWATER\t437\n"
+                                  "EditADAMS\t450\n"
+                                  "EditLECOCQ\t439\n"
+                                  "EditLJUNG\t460\n"
+                                  "EditSARMA\t451\n"
+                                  "EditSCHLAMOWITZ\t461\n"
+                                  "EditSIMONSON\t448\n"
+                                  "EditMALIK\t456\n"
+                                  "EditBOUDOLAS\t459\n"
+                                  "EditMAYEDA\t480\n"
+                                  "EditKAWATAKI\t444\n"
+                                  "EditYOSHINAGA\t450\n"
+                                  "EditARROWOOD\t454\n"
+                                  "EditRICKARDS\t448\n"
+                                  "EditKLINGFIELD\t439\n"
+                                  "EditWOHLFART\t438\n"
+                                  "EditCOBOS\t466\n"
+                                  "EditKOVACS\t450\n"
+                                  "EditLARSEN\t445\n"
+                                  "EditTODT\t440\n"
+                                  "EditADAMS2\t369\n"
+                                  "EditASHMAN2\t357\n"
+                                  "EditBAZETT2\t330\n"
+                                  "EditFRIDERICIA2\t349\n"
+                                  "EditSCHLAMOWITZ2\t331\n"
+                                  "EditAKHRAS2\t381\n"
+                                  "EditLJUNG2\t340\n"
+                                  "EditRAUTAHARJU2\t374\n"
+                                  "EditQTINDEX\t1,12\n"
+                                  "EditSHIPLEY2\t355\n";
+
+std::string WithPoint(std::string text)
+{
+    for (const char *ratio : {"0,93", "1,12"})
+        text.replace(text.find(ratio), 4, std::string(ratio).replace(1, 1, "."));
+    return text;
+}
+
+TEST_F(Cli, SingleRunFollowsRegionalSeparator)
+{
+    const Outcome fr = Run({"Masculin", "75", "420", "380"}, {}, {"LC_ALL=fr_FR.UTF-8"});
+    EXPECT_EQ(fr.status, 0) << fr.err;
+    EXPECT_EQ(fr.out, kMale75French);
+    EXPECT_EQ(fr.err, "");
+
+    const Outcome en = Run({"Masculin", "75", "420", "380"}, {}, {"LANG=en_US.UTF-8"});
+    EXPECT_EQ(en.out, WithPoint(kMale75French));
+    EXPECT_EQ(Run({"Masculin", "75", "420", "380"}, {}, {}).out, WithPoint(kMale75French));
+}
+
+TEST_F(Cli, SeparatorOptionOverridesLocale)
+{
+    const std::vector<std::string> fr = {"LC_ALL=fr_FR.UTF-8"};
+    EXPECT_EQ(Run({"--separateur", ".", "Masculin", "75", "420", "380"}, {}, fr).out,
+              WithPoint(kMale75French));
+    EXPECT_EQ(Run({"--separateur=,", "h", "75", "420", "380"}, {}, {"LC_ALL=C"}).out,
+              kMale75French);
+}
+
+TEST_F(Cli, SingleRunRejectsUnusableArguments)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string message; // a line of stderr
+    };
+    const Case cases[] = {
+        {{"Masculin", "501", "420", "380"},
+         "tolvenar-calc : frequence : 501 hors des limites (10 \u00e0 500)\n"},
+        {{"Masculin", "75", "49", "1001"},
+         "tolvenar-calc : qt_max : 49 hors des limites (50 \u00e0 1000) ; qt_min : 1001 hors "
+         "des limites (50 \u00e0 1000)\n"},
+        {{"Masculin", "-5", "420", "380"},
+         "tolvenar-calc : frequence : -5 hors des limites (10 \u00e0 500)\n"},
+        {{"Masculin", "75.0", "420", "380"},
+         "tolvenar-calc : frequence : '75.0' n'est pas une valeur enti\u00e8re correcte\n"},
+        {{"Homme", "75", "420", "380"},
+         "tolvenar-calc : sexe : 'Homme' inconnu (Masculin, F\u00e9minin, M, F ou H)\n"},
+        {{"Masculin", "75", "420"}, "tolvenar-calc : il faut quatre valeurs"},
+        {{"--separateur", ";", "M", "75", "420", "380"}, "tolvenar-calc : --separateur attend"},
+        {{"--verbose", "M", "75", "420", "380"}, "tolvenar-calc : option inconnue '--verbose'"},
+        {{}, "tolvenar-calc : il faut quatre valeurs"},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = Run(c.args);
+        EXPECT_EQ(o.status, 2) << c.message;
+        EXPECT_EQ(o.out, "") << c.message;
+        EXPECT_EQ(o.err.find(c.message), 0u) << o.err;
+    }
+}
+
+TEST_F(Cli, SexSpellings)
+{
+    const std::string male = Run({"Masculin", "75", "420", "380"}).out;
+    const std::string female = Run({"F\u00e9minin", "75", "420", "380"}).out;
+    ASSERT_NE(male, female);
+    for (const char *sex : {"MASCULIN", "masculin", "M", "m", "H", "h"})
+        EXPECT_EQ(Run({sex, "75", "420", "380"}).out, male) << sex;
+    for (const char *sex : {"F\u00c9MININ", "f\u00e9minin", "F\u00e9MiNiN", "F", "f"})
+        EXPECT_EQ(Run({sex, "75", "420", "380"}).out, female) << sex;
+    for (const char *sex : {"Feminin", "", "Masculine", "MF"})
+        EXPECT_EQ(Run({sex, "75", "420", "380"}).status, 2) << sex;
+}
+
+TEST_F(Cli, HelpIsFrench)
+{
+    const Outcome o = Run({"--help"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out.find("Usage : tolvenar-calc"), 0u);
+    EXPECT_NE(o.out.find("num\u00e9ro de la ligne du fichier"), std::string::npos);
+}
+
+// The header line of the output after the given input columns.
+std::string OutputHeader(const std::string &inputColumns)
+{
+    std::string h = inputColumns;
+    for (int f = 0; f < QTFieldCount; ++f)
+        h += "," + std::string(ComponentName(static_cast<QTField>(f)));
+    return h + ",erreur";
+}
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream s(text);
+    for (std::string line; std::getline(s, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(Cli, BatchKeepsBadRowsAndReportsThem)
+{
+    const std::string input = "sexe,frequence,qt_max,qt_min,patient\n"
+                              "Masculin,75,420,380,a\n"
+                              "X,75,420,380,b\n"
+                              "M,75,abc,380,c\n"
+                              "F,600,420,380,d\n"
+                              "M,75,420\n"
+                              "M,75,420,380,e,extra\n"
+                              "M,,420,380,f\n";
+    const Outcome o = Run({"--csv", File("in.csv", input).string()});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "ligne 3 : sexe : 'X' inconnu (Masculin, F\u00e9minin, M, F ou H)\n"
+                     "ligne 4 : qt_max : 'abc' n'est pas une valeur enti\u00e8re correcte\n"
+                     "ligne 5 : frequence : 600 hors des limites (10 \u00e0 500)\n"
+                     "ligne 6 : 3 champs au lieu de 5 ; qt_min : valeur absente\n"
+                     "ligne 7 : 6 champs au lieu de 5\n"
+                     "ligne 8 : frequence : valeur absente\n");
+    const std::vector<std::string> lines = Lines(o.out);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], OutputHeader("sexe,frequence,qt_max,qt_min,patient"));
+    EXPECT_EQ(lines[1].substr(0, 46), "Masculin,75,420,380,a,800,40,469,452,0.93,446,");
+    EXPECT_EQ(lines[1].back(), ',') << "a good row has an empty erreur";
+    const std::string empties(QTFieldCount, ',');
+    EXPECT_EQ(lines[2], "X,75,420,380,b," + empties +
+                            "\"sexe : 'X' inconnu (Masculin, F\u00e9minin, M, F ou H)\"");
+    EXPECT_EQ(lines[5],
+              "M,75,420,,," + empties + "3 champs au lieu de 5 ; qt_min : valeur absente");
+    EXPECT_EQ(lines[6], "M,75,420,380,e," + empties + "6 champs au lieu de 5");
+}
+
+TEST_F(Cli, BatchExitStatuses)
+{
+    const std::string good = "QT_MIN,Sexe,FREQUENCE,qt_max\n400,F,60,400\n";
+    const Outcome ok = Run({"--csv", "-"}, good);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.err, "");
+    EXPECT_EQ(Run({"--csv"}, good).out, ok.out) << "standard input without a file name";
+
+    struct Case
+    {
+        std::string input;
+        std::string message;
+    };
+    const Case unusable[] = {
+        {"", "entr\u00e9e vide : aucun en-t\u00eate\n"},
+        {"\n\n", "entr\u00e9e vide : aucun en-t\u00eate\n"},
+        {"sexe,frequence,qt_max\nM,60,400\n",
+         "ligne 1 : en-t\u00eate incorrect : colonne qt_min absente\n"},
+        {"sexe,frequence,qt_max,qt_min,Sexe\n",
+         "ligne 1 : en-t\u00eate incorrect : colonne sexe en double\n"},
+        {"sexe,\"frequence,qt_max,qt_min\n",
+         "ligne 1 : en-t\u00eate incorrect : guillemet non ferm\u00e9\n"},
+        {"\xEF\xBB\xBFid;sexe;frequence;qt_max;qt_min\n",
+         "ligne 1 : en-t\u00eate incorrect : colonne sexe absente ; colonne frequence absente ; "
+         "colonne qt_max absente ; colonne qt_min absente\n"},
+    };
+    for (const Case &c : unusable) {
+        const Outcome o = Run({"--csv"}, c.input);
+        EXPECT_EQ(o.status, 2) << c.message;
+        EXPECT_EQ(o.err, c.message);
+    }
+    const Outcome missing = Run({"--csv", (m_dir / "absent.csv").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("impossible de lire"), std::string::npos) << missing.err;
+    EXPECT_EQ(Run({"--csv", m_dir.string()}).status, 2);
+    EXPECT_EQ(Run({"--csv", "-", "M"}, good).status, 2);
+}
+
+TEST_F(Cli, BatchQuotingRoundTrip)
+{
+    // Byte order mark, CR LF line ends, quoted separators, doubled quotes and a
+    // line break inside a quoted pass-through field; the row after it starts on
+    // line 5. The output keeps the mark and the line ends.
+    const std::string input =
+        "\xEF\xBB\xBF"
+        "\"nom, pr\u00e9nom\",qt_max,QT_MIN,frequence,sexe,\"note \"\"x\"\"\"\r\n"
+        "\"Dupont, Jean\",420,380,75,Masculin,\"ligne 1\r\nligne 2\"\r\n"
+        "\"\",420,380,75,\"Z\",\"\"\"\"\r\n"
+        "\r\n";
+    const Outcome o = Run({"--csv", "--separateur", ","}, input);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "ligne 4 : sexe : 'Z' inconnu (Masculin, F\u00e9minin, M, F ou H)\n");
+
+    TQTResults r;
+    TQTTexts t;
+    SetDecimalSeparator(',');
+    CalculateQT({"Masculin", 75, 420, 380}, r, t);
+    SetDecimalSeparator('.');
+    std::string results;
+    for (int f = 0; f < QTFieldCount; ++f) {
+        const std::string &text = t[static_cast<QTField>(f)];
+        results += (text.find(',') != std::string::npos ? "\"" + text + "\"" : text) + ",";
+    }
+    const std::string expected =
+        "\xEF\xBB\xBF" +
+        OutputHeader("\"nom, pr\u00e9nom\",qt_max,QT_MIN,frequence,sexe,\"note \"\"x\"\"\"") +
+        "\r\n"
+        "\"Dupont, Jean\",420,380,75,Masculin,\"ligne 1\r\nligne 2\"," +
+        results +
+        "\r\n"
+        ",420,380,75,Z,\"\"\"\"," +
+        std::string(QTFieldCount, ',') +
+        "\"sexe : 'Z' inconnu (Masculin, F\u00e9minin, M, F ou H)\"\r\n";
+    EXPECT_EQ(o.out, expected);
+}
+
+// Every input of the main window's domain for QT min 400: the batch agrees with
+// the library row for row, and with the single-run mode where sampled.
+TEST_F(Cli, BatchOverWholeDomainAgreesWithLibrary)
+{
+    std::string input = "sexe,frequence,qt_max,qt_min\n";
+    for (const char *sex : {"M", "F"})
+        for (int hr = 10; hr <= 500; ++hr)
+            for (int qt = 50; qt <= 1000; qt += 5)
+                input += std::string(sex) + "," + std::to_string(hr) + "," + std::to_string(qt) +
+                         ",400\n";
+    const Outcome o =
+        Run({"--csv", File("domain.csv", input).string()}, {}, {"LC_ALL=fr_FR.UTF-8"});
+    ASSERT_EQ(o.status, 0) << o.err.substr(0, 500);
+
+    std::istringstream lines(o.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, OutputHeader("sexe,frequence,qt_max,qt_min"));
+    SetDecimalSeparator(',');
+    TQTResults r;
+    TQTTexts t;
+    long rows = 0;
+    std::string expected;
+    for (const char *sex : {"M", "F"}) {
+        const std::string item = sex[0] == 'M' ? "Masculin" : "F\u00e9minin";
+        for (int hr = 10; hr <= 500; ++hr) {
+            for (int qt = 50; qt <= 1000; qt += 5) {
+                CalculateQT({item, static_cast<double>(hr), static_cast<double>(qt), 400}, r, t);
+                expected = std::string(sex) + "," + std::to_string(hr) + "," + std::to_string(qt) +
+                           ",400,";
+                for (int f = 0; f < QTFieldCount; ++f) {
+                    const std::string &text = t[static_cast<QTField>(f)];
+                    expected += (text.find(',') != std::string::npos ? "\"" + text + "\"" : text);
+                    expected += ',';
+                }
+                ASSERT_TRUE(std::getline(lines, line)) << "missing row " << sex << " " << hr;
+                ASSERT_EQ(line, expected) << sex << " " << hr << " " << qt;
+                ++rows;
+            }
+        }
+    }
+    SetDecimalSeparator('.');
+    EXPECT_FALSE(std::getline(lines, line)) << "extra output: " << line;
+    EXPECT_EQ(rows, 2L * 491 * 191);
+
+    // The single-run mode prints the same texts for a spread of rows.
+    const std::tuple<const char *, int, int> samples[] = {
+        {"M", 10, 50}, {"F", 500, 1000}, {"M", 135, 400}, {"F", 64, 410}, {"M", 499, 985}};
+    for (const auto &[sex, hr, qt] : samples) {
+        const Outcome single =
+            Run({sex, std::to_string(hr), std::to_string(qt), "400"}, {}, {"LC_ALL=fr_FR.UTF-8"});
+        std::string batchLine;
+        for (std::istringstream all(o.out); std::getline(all, batchLine);)
+            if (batchLine.starts_with(std::string(sex) + "," + std::to_string(hr) + "," +
+                                      std::to_string(qt) + ",400,"))
+                break;
+        std::string fromSingle =
+            std::string(sex) + "," + std::to_string(hr) + "," + std::to_string(qt) + ",400,";
+        for (const std::string &l : Lines(single.out)) {
+            const std::string text = l.substr(l.find('\t') + 1);
+            fromSingle += (text.find(',') != std::string::npos ? "\"" + text + "\"" : text) + ",";
+        }
+        EXPECT_EQ(batchLine, fromSingle);
+    }
+}
+
+} // namespace
