@@ -1,0 +1,87 @@
+#include "ExportFilters.h"
+
+#include "PagePainter.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace tolvenar::reports {
+
+namespace {
+
+[[noreturn]] void fail(const QString &text) { throw std::runtime_error(text.toStdString()); }
+
+} // namespace
+
+QByteArray TQRPDFDocumentFilter::render(const ReportDocument &document) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("Tolvenar"));
+        // Full sheet, no margins: paintPage places everything from the paper corner.
+        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
+                                 QPageLayout::Millimeter);
+        if (!writer.setPageLayout(layout))
+            fail(QStringLiteral("Mise en page A4 impossible"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            fail(QStringLiteral("Impossible de créer le document PDF"));
+        for (qsizetype i = 0; i < document.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintPage(painter, document, document.pages[i]);
+        }
+        painter.end();
+    }
+    return bytes;
+}
+
+std::unique_ptr<QRExportFilter> createExportFilter(int filterIndex, const QString &fileName)
+{
+    switch (static_cast<ExportType>(filterIndex)) {
+    case ExportType::Csv:
+        return std::make_unique<TQRCommaSeparatedFilter>(fileName);
+    case ExportType::Doc:
+    case ExportType::Rtf:
+        return std::make_unique<TQRRTFExportFilter>(fileName);
+    case ExportType::Html:
+        return std::make_unique<TQRGHTMLDocumentFilter>(fileName);
+    case ExportType::Pdf:
+        return std::make_unique<TQRPDFDocumentFilter>(fileName);
+    case ExportType::Text:
+        return std::make_unique<TQRAsciiExportFilter>(fileName);
+    case ExportType::Xls:
+        return std::make_unique<TQRXLSFilter>(fileName);
+    case ExportType::Xml:
+        return std::make_unique<TQRXDocumentFilter>(fileName);
+    }
+    throw std::invalid_argument("unknown export file type");
+}
+
+void ExportToFilter(QuickRep &report, const QRExportFilter &filter)
+{
+    const ReportDocument document = report.generate();
+    const QByteArray bytes = filter.render(document);
+
+    // The target is replaced only once the whole file has been written.
+    QSaveFile file(filter.fileName());
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (filter.namesPathOnCreateFailure())
+            fail(QStringLiteral("Impossible de créer le fichier %1").arg(filter.fileName()));
+        fail(file.errorString());
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        fail(file.errorString());
+}
+
+} // namespace tolvenar::reports

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "QuickRep.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace tolvenar::reports {
+
+// An export filter: bound to one path, serves one export, never reused.
+// render() turns a generated document into the file's bytes without touching
+// the disk, so each format can be checked as plain bytes.
+class QRExportFilter
+{
+public:
+    explicit QRExportFilter(QString fileName) : m_fileName(std::move(fileName)) {}
+    virtual ~QRExportFilter() = default;
+    QRExportFilter(const QRExportFilter &) = delete;
+    QRExportFilter &operator=(const QRExportFilter &) = delete;
+
+    const QString &fileName() const { return m_fileName; }
+    virtual QByteArray render(const ReportDocument &document) const = 0;
+    // Whether failing to create the file is reported as "Impossible de créer
+    // le fichier <path>" rather than with the system's own error text.
+    virtual bool namesPathOnCreateFailure() const { return false; }
+
+private:
+    QString m_fileName;
+};
+
+// Comma-separated values, RFC 4180 quoting, UTF-8, one record per report line.
+class TQRCommaSeparatedFilter : public QRExportFilter
+{
+public:
+    using QRExportFilter::QRExportFilter;
+    QByteArray render(const ReportDocument &document) const override;
+    bool namesPathOnCreateFailure() const override { return true; }
+};
+
+// Rich Text Format (also what the Word entry writes).
+class TQRRTFExportFilter : public QRExportFilter
+{
+public:
+    using QRExportFilter::QRExportFilter;
+    QByteArray render(const ReportDocument &document) const override;
+};
+
+// HTML, UTF-8, the labels in page order.
+class TQRGHTMLDocumentFilter : public QRExportFilter
+{
+public:
+    using QRExportFilter::QRExportFilter;
+    QByteArray render(const ReportDocument &document) const override;
+};
+
+// PDF, A4, selectable text with embedded fonts: the same drawing as the printer's.
+class TQRPDFDocumentFilter : public QRExportFilter
+{
+public:
+    using QRExportFilter::QRExportFilter;
+    QByteArray render(const ReportDocument &document) const override;
+};
+
+// Plain text, UTF-8, one line per report line.
+class TQRAsciiExportFilter : public QRExportFilter
+{
+public:
+    using QRExportFilter::QRExportFilter;
+    QByteArray render(const ReportDocument &document) const override;
+};
+
+// A legacy Excel worksheet (BIFF8 in an OLE2 compound file), one row per report line.
+class TQRXLSFilter : public QRExportFilter
+{
+public:
+    using QRExportFilter::QRExportFilter;
+    QByteArray render(const ReportDocument &document) const override;
+    bool namesPathOnCreateFailure() const override { return true; }
+};
+
+// Our own XML document (schema in reports/ReportDocument.xsd).
+class TQRXDocumentFilter : public QRExportFilter
+{
+public:
+    using QRExportFilter::QRExportFilter;
+    QByteArray render(const ReportDocument &document) const override;
+};
+
+// The save dialog's file types, by their 1-based index.
+enum class ExportType { Csv = 1, Doc, Html, Pdf, Rtf, Text, Xls, Xml };
+constexpr int kExportTypeCount = 8;
+
+// A fresh filter of the dialog's file-type index (1 to 8) bound to `fileName`.
+std::unique_ptr<QRExportFilter> createExportFilter(int filterIndex, const QString &fileName);
+
+// Generates the report into the filter and writes the file through a
+// temporary one renamed over the target only when complete, so a failure
+// never leaves a truncated file nor destroys an existing one. Throws
+// std::runtime_error (French, UTF-8) on failure.
+void ExportToFilter(QuickRep &report, const QRExportFilter &filter);
+
+} // namespace tolvenar::reports

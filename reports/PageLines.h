@@ -1,0 +1,17 @@
+#pragma once
+
+#include "QuickRep.h"
+
+namespace tolvenar::reports {
+
+// The page read as lines of text, top to bottom, each line's labels left to
+// right: what the text-based exporters write, one line per report line.
+struct PageLine
+{
+    qreal top = 0;                    // mm, paper coordinates
+    QList<const PageLabel *> labels;  // left to right
+};
+
+QList<PageLine> pageLines(const ReportPage &page);
+
+} // namespace tolvenar::reports

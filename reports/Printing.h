@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tolvenar::reports {
+
+class QuickRep;
+
+// Generates the report and sends its page to the system's default printer as
+// one job named after the report title: A4 portrait, one copy, no dialog, no
+// preview. With no printer installed it does nothing and reports nothing.
+// Throws std::runtime_error when a printer exists but cannot take the job.
+void Print(QuickRep &report);
+
+} // namespace tolvenar::reports

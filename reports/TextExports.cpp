@@ -1,0 +1,186 @@
+// The exporters that write text: CSV, plain text, HTML and XML. Each reads
+// the generated pages, never a painter.
+
+#include "ExportFilters.h"
+#include "PageLines.h"
+#include "RegionalSettings.h"
+
+#include <QDate>
+#include <QXmlStreamWriter>
+
+namespace tolvenar::reports {
+
+namespace {
+
+QString csvField(const QString &text)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    for (QChar c : text) {
+        if (special.contains(c)) {
+            QString quoted = text;
+            quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            return QLatin1Char('"') + quoted + QLatin1Char('"');
+        }
+    }
+    return text;
+}
+
+QString mm(qreal value) { return QString::number(value, 'f', 2); }
+
+QString alignmentName(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return QStringLiteral("right");
+    if (alignment & Qt::AlignHCenter)
+        return QStringLiteral("center");
+    return QStringLiteral("left");
+}
+
+// Plain-text layout: one character cell is 1/12 inch, counted from the band's
+// left edge, so captions and values keep their columns.
+constexpr qreal kCellMm = 25.4 / 12.0;
+
+int column(qreal mmFromBand) { return static_cast<int>(std::lround(mmFromBand / kCellMm)); }
+
+QString textLine(const PageLine &line, qreal bandLeft)
+{
+    QString out;
+    for (const PageLabel *label : line.labels) {
+        const QString text = label->text.simplified();
+        const int length = static_cast<int>(text.size());
+        int start = column(label->box.left() - bandLeft);
+        if (label->alignment & Qt::AlignRight)
+            start = column(label->box.right() - bandLeft) - length;
+        else if (label->alignment & Qt::AlignHCenter)
+            start = column(label->box.center().x() - bandLeft) - length / 2;
+        // Never let two texts run into each other.
+        const int earliest = out.isEmpty() ? 0 : static_cast<int>(out.size()) + 1;
+        start = std::max(start, earliest);
+        out += QString(start - out.size(), QLatin1Char(' ')) + text;
+    }
+    return out;
+}
+
+QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
+
+} // namespace
+
+QByteArray TQRCommaSeparatedFilter::render(const ReportDocument &document) const
+{
+    QString out;
+    for (const ReportPage &page : document.pages) {
+        for (const PageLine &line : pageLines(page)) {
+            QStringList fields;
+            for (const PageLabel *label : line.labels)
+                fields << csvField(label->text);
+            out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        }
+    }
+    return out.toUtf8();
+}
+
+QByteArray TQRAsciiExportFilter::render(const ReportDocument &document) const
+{
+    QString out;
+    for (const ReportPage &page : document.pages) {
+        for (const PageLine &line : pageLines(page))
+            out += textLine(line, page.bandRect.left()) + QLatin1Char('\n');
+    }
+    return out.toUtf8();
+}
+
+QByteArray TQRGHTMLDocumentFilter::render(const ReportDocument &document) const
+{
+    QString out;
+    out += QStringLiteral(
+               "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+           htmlEscaped(document.title) +
+           QStringLiteral(
+               "</title>\n<style>\n"
+               "body { margin: 0; padding: 8mm 0; background: #e0e0e0; }\n"
+               ".page { position: relative; margin: 0 auto 8mm; background: #ffffff; "
+               "overflow: hidden; font-family: Arial, \"Liberation Sans\", sans-serif; "
+               "color: #000000; }\n"
+               ".label { position: absolute; overflow: hidden; margin: 0; "
+               "line-height: 1.15; }\n"
+               "</style>\n</head>\n<body>\n");
+    for (const ReportPage &page : document.pages) {
+        out += QStringLiteral("<div class=\"page\" style=\"width: %1mm; height: %2mm;\">\n")
+                   .arg(mm(document.paperSize.width()), mm(document.paperSize.height()));
+        for (const PageLine &line : pageLines(page)) {
+            for (const PageLabel *label : line.labels) {
+                out += QStringLiteral("<p class=\"label\" style=\"left: %1mm; top: %2mm; width: "
+                                      "%3mm; height: %4mm; font-size: %5pt; font-weight: %6; "
+                                      "text-align: %7;\">")
+                           .arg(mm(label->box.left()), mm(label->box.top()),
+                                mm(label->box.width()), mm(label->box.height()),
+                                QString::number(label->pointSize),
+                                label->bold ? QStringLiteral("bold") : QStringLiteral("normal"),
+                                alignmentName(label->alignment)) +
+                       htmlEscaped(label->text) + QStringLiteral("</p>\n");
+            }
+        }
+        out += QStringLiteral("</div>\n");
+    }
+    out += QStringLiteral("</body>\n</html>\n");
+    return out.toUtf8();
+}
+
+// The schema is reports/ReportDocument.xsd.
+QByteArray TQRXDocumentFilter::render(const ReportDocument &document) const
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("report"));
+    xml.writeAttribute(QStringLiteral("title"), document.title);
+    xml.writeAttribute(QStringLiteral("date"), FormatShortDate(QDate::currentDate()));
+    xml.writeAttribute(QStringLiteral("units"), QStringLiteral("mm"));
+    int number = 0;
+    for (const ReportPage &page : document.pages) {
+        xml.writeStartElement(QStringLiteral("page"));
+        xml.writeAttribute(QStringLiteral("number"), QString::number(++number));
+        xml.writeAttribute(QStringLiteral("width"), mm(document.paperSize.width()));
+        xml.writeAttribute(QStringLiteral("height"), mm(document.paperSize.height()));
+        xml.writeAttribute(QStringLiteral("marginLeft"), mm(document.margins.left()));
+        xml.writeAttribute(QStringLiteral("marginTop"), mm(document.margins.top()));
+        xml.writeAttribute(QStringLiteral("marginRight"), mm(document.margins.right()));
+        xml.writeAttribute(QStringLiteral("marginBottom"), mm(document.margins.bottom()));
+        const auto box = [&xml](const QRectF &r) {
+            xml.writeAttribute(QStringLiteral("left"), mm(r.left()));
+            xml.writeAttribute(QStringLiteral("top"), mm(r.top()));
+            xml.writeAttribute(QStringLiteral("width"), mm(r.width()));
+            xml.writeAttribute(QStringLiteral("height"), mm(r.height()));
+        };
+        for (const PagePicture &picture : page.pictures) {
+            xml.writeEmptyElement(QStringLiteral("picture"));
+            xml.writeAttribute(QStringLiteral("name"), picture.name);
+            box(picture.box);
+        }
+        for (const PageLine &line : pageLines(page)) {
+            for (const PageLabel *label : line.labels) {
+                xml.writeStartElement(QStringLiteral("label"));
+                if (!label->name.isEmpty())
+                    xml.writeAttribute(QStringLiteral("name"), label->name);
+                box(label->box);
+                xml.writeAttribute(QStringLiteral("align"), alignmentName(label->alignment));
+                xml.writeAttribute(QStringLiteral("font"), QStringLiteral("Arial"));
+                xml.writeAttribute(QStringLiteral("size"), QString::number(label->pointSize));
+                xml.writeAttribute(QStringLiteral("bold"), label->bold ? QStringLiteral("true")
+                                                                       : QStringLiteral("false"));
+                xml.writeAttribute(QStringLiteral("transparent"), label->transparent
+                                                                      ? QStringLiteral("true")
+                                                                      : QStringLiteral("false"));
+                xml.writeCharacters(label->text);
+                xml.writeEndElement();
+            }
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+} // namespace tolvenar::reports

@@ -1,0 +1,154 @@
+#include "ExportCommand.h"
+
+#include "reports/ExportFilters.h"
+#include "reports/QuickRep.h"
+#include "reports/RegionalSettings.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <array>
+
+namespace tolvenar::ui {
+
+namespace {
+
+struct FileType
+{
+    const char *description; // shown exactly so (UTF-8)
+    const char *suffix;
+};
+
+// In the save dialog's order; the position + 1 is the file-type index.
+constexpr std::array<FileType, reports::kExportTypeCount> kFileTypes = {{
+    {" Fichiers Comma Separated Values [*.CSV)", "csv"},
+    {" Fichiers Microsoft Word (*.DOC)", "doc"},
+    {" Fichiers HyperText Markup Language (*.HTML)  ", "html"},
+    {" Fichiers Acrobat Format (*.PDF)", "pdf"},
+    {" Fichiers Rich Text Format (*.RTF)", "rtf"},
+    {" Fichiers Texte (*.TXT)", "txt"},
+    {" Fichiers Microsoft Excel (*.XLS)", "xls"},
+    {" Fichiers Extensible Markup Language (*.XML)", "xml"},
+}};
+
+// What QFileDialog parses: "name (pattern)". The combo box then shows our
+// exact descriptions in place of Qt's tidied names.
+QStringList qtNameFilters()
+{
+    QStringList list;
+    for (std::size_t i = 0; i < kFileTypes.size(); ++i) {
+        list << QStringLiteral("type%1 (*.%2)").arg(i + 1).arg(QLatin1String(kFileTypes[i].suffix));
+    }
+    return list;
+}
+
+} // namespace
+
+ExportCommand::ExportCommand(QWidget *mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow)
+{
+    m_dialog = new QFileDialog(mainWindow);
+    m_dialog->setObjectName(QStringLiteral("SaveDialogFICHIERS"));
+    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_dialog->setOption(QFileDialog::HideNameFilterDetails);
+    m_dialog->setAcceptMode(QFileDialog::AcceptSave);
+    m_dialog->setFileMode(QFileDialog::AnyFile);
+    m_dialog->setWindowTitle(QStringLiteral(" Enregistrer les résultats"));
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    // No places bar.
+    if (auto *sidebar = m_dialog->findChild<QWidget *>(QStringLiteral("sidebar")))
+        sidebar->hide();
+    m_dialog->installEventFilter(this);
+    // A name typed without extension takes the chosen type's.
+    if (auto *combo = m_dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        connect(combo, &QComboBox::currentIndexChanged, m_dialog, [this](int index) {
+            if (index >= 0 && index < static_cast<int>(kFileTypes.size()))
+                m_dialog->setDefaultSuffix(QLatin1String(kFileTypes[index].suffix));
+        });
+    }
+}
+
+QStringList ExportCommand::filters()
+{
+    QStringList list;
+    for (const FileType &type : kFileTypes)
+        list << QString::fromUtf8(type.description);
+    return list;
+}
+
+QString ExportCommand::proposedFileName(const QString &prefix)
+{
+    return prefix + reports::FormatShortDate(QDate::currentDate());
+}
+
+QString ExportCommand::noticeText(const QString &filePath)
+{
+    return QStringLiteral("Le fichier ") + QFileInfo(filePath).fileName() +
+           QStringLiteral(" a bien été créé !") + QString(9, QLatin1Char(' '));
+}
+
+QString ExportCommand::initialFolder()
+{
+    const QDir home = QDir::home();
+    const QString own = home.filePath(QStringLiteral("Tolvenar"));
+    return QFileInfo(own).isDir() ? own : home.absolutePath();
+}
+
+void ExportCommand::run(reports::QuickRep &report, const QString &prefix,
+                        const std::function<void(const QString &notice)> &showNotice)
+{
+    report.Prepare();
+    reports::SetDateSeparator(QLatin1Char(' '));
+
+    // The file types are set afresh so the dialog shows them exactly as listed.
+    m_dialog->setNameFilters(qtNameFilters());
+    const QStringList shown = filters();
+    auto *combo = m_dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    m_dialog->selectNameFilter(qtNameFilters().at(m_filterIndex - 1));
+    if (combo != nullptr) {
+        for (int i = 0; i < combo->count() && i < shown.size(); ++i)
+            combo->setItemText(i, shown.at(i));
+    }
+    m_dialog->setDefaultSuffix(QLatin1String(kFileTypes[m_filterIndex - 1].suffix));
+    m_dialog->setDirectory(initialFolder());
+    m_dialog->selectFile(proposedFileName(prefix));
+
+    if (m_dialog->exec() != QDialog::Accepted)
+        return;
+    const QStringList files = m_dialog->selectedFiles();
+    if (files.isEmpty())
+        return;
+    if (combo != nullptr && combo->currentIndex() >= 0)
+        m_filterIndex = combo->currentIndex() + 1;
+
+    const QString path = files.first();
+    const auto filter = reports::createExportFilter(m_filterIndex, path);
+    reports::ExportToFilter(report, *filter);
+    if (showNotice)
+        showNotice(noticeText(path));
+}
+
+bool ExportCommand::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dialog && event->type() == QEvent::Show)
+        SaveDialogPDFShow(watched);
+    return QObject::eventFilter(watched, event);
+}
+
+void ExportCommand::SaveDialogPDFShow(QObject *sender)
+{
+    auto *dialog = qobject_cast<QWidget *>(sender);
+    if (dialog == nullptr || m_mainWindow == nullptr)
+        return;
+    const QPoint corner = m_mainWindow->frameGeometry().topLeft() +
+                          QPoint(kDialogOffsetX, kDialogOffsetY);
+    // move() places the frame, keeping the size; this also overrides the
+    // centring QDialog applies before showing.
+    dialog->move(corner);
+    dialog->update();
+}
+
+} // namespace tolvenar::ui
