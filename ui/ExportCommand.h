@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -7,7 +8,6 @@
 
 #include <functional>
 
-class QFileDialog;
 class QWidget;
 
 namespace tolvenar::reports {
