@@ -1,13 +1,24 @@
-#include "resources/Fonts.h"
-
-#include <QApplication>
-#include <QWidget>
+#include "reports/Impression.h"
+#include "reports/ImpressionBis.h"
+#include "ui/Application.h"
+#include "ui/Formules.h"
+#include "ui/Principal.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    tolvenar::resources::installFonts();
-    QWidget placeholder;
-    placeholder.show();
+    tolvenar::ui::Application app(argc, argv);
+
+    // The windows, once each and in this order, for the life of the process.
+    tolvenar::ui::TForm1 form1;
+    tolvenar::ui::TFormuleForm formules;
+    auto fields = [&form1](const QString &name) { return form1.fieldText(name); };
+    tolvenar::reports::TQuickReportImage quickReportImage(fields);
+    tolvenar::reports::TQuickReportImageBis quickReportImageBis(fields);
+
+    form1.setReferenceWindows(nullptr, &formules);
+    form1.setReports(&quickReportImage, &quickReportImageBis);
+    QObject::connect(&form1, &tolvenar::ui::TForm1::quitRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    form1.show();
     return app.exec();
 }

@@ -1,0 +1,69 @@
+#include "Application.h"
+
+#include "calc/QTCalculation.h"
+#include "resources/Fonts.h"
+#include "resources/Pictures.h"
+
+#include <QIcon>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <exception>
+
+namespace tolvenar::ui {
+
+QString errorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+char decimalSeparatorOf(const QLocale &locale)
+{
+    const QString point = locale.decimalPoint();
+    if (point.size() == 1 && point.front().unicode() > 0x20 && point.front().unicode() < 0x7f)
+        return static_cast<char>(point.front().unicode());
+    return '.';
+}
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("tolvenar"));
+    setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    setWindowIcon(QIcon(resources::pixmap(resources::Picture::AppIcon)));
+    resources::installFonts();
+    calc::SetDecimalSeparator(decimalSeparatorOf(QLocale::system()));
+}
+
+void Application::showError(const QString &message)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    box.setIcon(QMessageBox::Critical);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(errorBoxText(message));
+    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    // Commands raise errors and never catch them; this is the one place that
+    // does, so a failed command is reported and the program carries on.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        showError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showError(QStringLiteral("Erreur inattendue"));
+    }
+    return false;
+}
+
+} // namespace tolvenar::ui

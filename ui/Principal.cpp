@@ -1,0 +1,315 @@
+// The main window's frame, decoration, icon row and the commands it starts.
+
+#include "Principal.h"
+#include "PrincipalLayout.h"
+
+#include "ClipboardSummary.h"
+#include "ExportCommand.h"
+#include "Formules.h"
+#include "HelpViewer.h"
+#include "reports/Impression.h"
+#include "reports/ImpressionBis.h"
+#include "reports/Printing.h"
+#include "resources/Help.h"
+#include "widgets/AsUrlLabel.h"
+#include "widgets/ClickImage.h"
+#include "widgets/DialogFrame.h"
+#include "widgets/FlatEdit.h"
+#include "widgets/GradPan.h"
+#include "widgets/Magnetic.h"
+#include "widgets/SpinEditInteger.h"
+#include "widgets/WavePanel.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTextEdit>
+
+namespace tolvenar::ui {
+
+using namespace layout;
+using resources::Picture;
+
+namespace {
+
+struct Icon
+{
+    const char *name;
+    int left;
+    Picture picture;
+    void (TForm1::*handler)();
+};
+
+constexpr int kIconTop = 458;
+
+const Icon kIcons[] = {
+    {"Image16", 202, Picture::IconReset, &TForm1::Image16Click},
+    {"Image8", 242, Picture::IconCopy, &TForm1::Image8Click},
+    {"Image6", 282, Picture::IconSave, &TForm1::Image6Click},
+    {"Image2", 322, Picture::IconPrint, &TForm1::Image2Click},
+    {"Image10", 362, Picture::IconPrevious, &TForm1::Image10Click},
+    {"Image11", 398, Picture::IconNext, &TForm1::Image11Click},
+    {"Image3", 438, Picture::IconFormulas, &TForm1::Image3Click},
+    {"Image5", 478, Picture::IconHelp, &TForm1::Image5Click},
+    {"Image7", 518, Picture::IconAbout, &TForm1::Image7Click},
+    {"Image9", 558, Picture::IconQuit, &TForm1::Image9Click},
+};
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral(" TOLVENAR ( Version 1.0 , ") + QString::fromUtf8(kMakerNotice) +
+                   QStringLiteral(" )"));
+    setWindowIcon(QIcon(resources::pixmap(Picture::AppIcon)));
+    setFont(defaultFont());
+    m_client = installDialogFrame(this, QSize(kClientWidth, kClientHeight));
+    m_client->setFont(defaultFont());
+    m_magnetic = new Magnetic(this);
+    m_magnetic->attach(m_client);
+
+    buildDecoration();
+    buildInputArea();
+    buildPages();
+    buildIconRow();
+
+    // The clipboard buffer stands right of the client area, so it is never
+    // seen; it takes the focus at start so that no visible control has it.
+    m_richEdit = new QTextEdit(m_client);
+    m_richEdit->setObjectName(QStringLiteral("RichEdit1"));
+    m_richEdit->setGeometry(920, 40, 281, 409);
+    m_richEdit->setAcceptRichText(false);
+    m_richEdit->setPlainText(QStringLiteral("RichEdit1"));
+
+    for (int i = 0; i < calc::QTFieldCount; ++i) {
+        const std::string_view name = calc::ComponentName(static_cast<calc::QTField>(i));
+        m_fields[i] = m_client->findChild<FlatEdit *>(
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        Q_ASSERT(m_fields[i] != nullptr);
+    }
+
+    // F1 without modifiers, wherever the focus is in this window.
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { showHelpContext(0); });
+
+    m_export = new ExportCommand(this);
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // The help windows this window opened go with it.
+    delete m_help.data();
+}
+
+void TForm1::buildDecoration()
+{
+    auto *banner = new GradPan(m_client);
+    banner->setObjectName(QStringLiteral("GradPan1"));
+    banner->setGeometry(-29, -8, 849, 105);
+    banner->setBorderStyle(GradPan::BorderStyle::Single);
+    banner->setColorStart(Qt::white);
+    banner->setColorEnd(QColor(128, 128, 128));
+    m_magnetic->attach(banner);
+    auto *image1 = new ClickImage(Picture::BannerMain, banner);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->move(banner->clientOffset() + QPoint(190, 10));
+    m_magnetic->attach(image1);
+
+    auto *strip = new GradPan(m_client);
+    strip->setObjectName(QStringLiteral("GradPan2"));
+    strip->setGeometry(0, 492, 793, 10);
+    strip->setBorderStyle(GradPan::BorderStyle::Single);
+    strip->setColorStart(Qt::white);
+    strip->setColorEnd(QColor(0, 128, 192));
+    m_magnetic->attach(strip);
+    auto *wave = new WavePanel(strip);
+    wave->setObjectName(QStringLiteral("WavePanel1"));
+    wave->setGeometry(QRect(strip->clientOffset() + QPoint(-3, -11), QSize(792, 17)));
+    wave->setFromColor(QColor(128, 128, 128));
+    wave->setToColor(Qt::white);
+    wave->setStepSize(15);
+    wave->setStepColor(5);
+    wave->setActive(true);
+    m_magnetic->attach(wave);
+
+    QLabel *credit = addLabel(m_client, QStringLiteral("Label1"), QString::fromUtf8(kCreditLine),
+                              QRect(139, 508, 513, 25), arial(19), Qt::black, Qt::AlignCenter);
+    m_magnetic->attach(credit);
+
+    auto *mail = new AsUrlLabel(m_client);
+    mail->setObjectName(QStringLiteral("AsUrlLabel1"));
+    mail->setFont(arial(19));
+    mail->setAlignment(Qt::AlignCenter);
+    mail->setText(QString::fromUtf8(kMailCaption));
+    mail->setHoverCaption(QString::fromUtf8(kMailHoverCaption));
+    mail->setUrl(QString::fromUtf8(kMailAddress));
+    mail->setNormalColor(QColor(kMaroon));
+    mail->setHoverColor(QColor(kMaroon));
+    mail->setGeometry(273, 528, 245, 25);
+}
+
+void TForm1::buildIconRow()
+{
+    for (const Icon &icon : kIcons) {
+        auto *image = new ClickImage(icon.picture, m_client);
+        image->setObjectName(QString::fromLatin1(icon.name));
+        image->setGeometry(icon.left, kIconTop, 22, 22);
+        image->setCursor(Qt::PointingHandCursor);
+        connect(image, &ClickImage::clicked, this, icon.handler);
+        m_magnetic->attach(image);
+    }
+    QLabel *notice = addLabel(m_client, QStringLiteral("Label3"), QString::fromUtf8(kMakerNotice),
+                              QRect(636, 458, 139, 25), arial(19), Qt::black, Qt::AlignCenter);
+    m_magnetic->attach(notice);
+}
+
+void TForm1::setReferenceWindows(TProposForm *propos, TFormuleForm *formules)
+{
+    m_propos = propos;
+    m_formules = formules;
+}
+
+void TForm1::setReports(reports::TQuickReportImage *corrected,
+                        reports::TQuickReportImageBis *predicted)
+{
+    m_corrected = corrected;
+    m_predicted = predicted;
+}
+
+ModalResult TForm1::CenteredMessageDlg(const QString &message, MsgDlgType type,
+                                       MsgDlgButtons buttons, int helpContext)
+{
+    return ui::CenteredMessageDlg(this, message, type, buttons, helpContext);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen *s = screen()) {
+            const QRect area = s->geometry();
+            move(area.x() + (area.width() - width()) / 2,
+                 area.y() + (area.height() - height()) / 2);
+        }
+        m_richEdit->setFocus(Qt::OtherFocusReason);
+    }
+    XiButton5Click();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The window's context menu has no entries: its pop-up asks to quit.
+    event->accept();
+    Image9Click();
+}
+
+void TForm1::Image16Click()
+{
+    m_frequence->setText(QStringLiteral("60"));
+    m_maximal->setText(QStringLiteral("400"));
+    m_minimal->setText(QStringLiteral("400"));
+    // Once more, for when no text changed.
+    XiButton5Click();
+}
+
+void TForm1::Image8Click()
+{
+    if (CenteredMessageDlg(QString::fromUtf8(kCopyQuestion), MsgDlgType::Confirmation,
+                           MsgDlgButtons::YesNo) != ModalResult::Yes)
+        return;
+    const QString summary = clipboardSummary(
+        summaryKindOfPage(pageIndex()), [this](const QString &name) { return fieldText(name); });
+    m_richEdit->setPlainText(summary);
+    // The plain text goes to the clipboard as is, CR LF line ends included.
+    QGuiApplication::clipboard()->setText(summary);
+}
+
+void TForm1::Image6Click()
+{
+    if (pageIndex() == 2) {
+        if (m_predicted != nullptr)
+            m_export->run(*m_predicted, QStringLiteral("Intervalle QT théorique_"),
+                          [this](const QString &notice) {
+                              CenteredMessageDlg(notice, MsgDlgType::Information,
+                                                 MsgDlgButtons::Ok);
+                          });
+    } else if (m_corrected != nullptr) {
+        m_export->run(*m_corrected, QStringLiteral("Intervalle QT corrigé_"),
+                      [this](const QString &notice) {
+                          CenteredMessageDlg(notice, MsgDlgType::Information, MsgDlgButtons::Ok);
+                      });
+    }
+}
+
+void TForm1::Image2Click()
+{
+    if (CenteredMessageDlg(QString::fromUtf8(kPrintQuestion), MsgDlgType::Confirmation,
+                           MsgDlgButtons::YesNo) != ModalResult::Yes)
+        return;
+    if ((pageIndex() == 0 || pageIndex() == 1) && m_corrected != nullptr)
+        reports::Print(*m_corrected);
+    if (pageIndex() == 2 && m_predicted != nullptr)
+        reports::Print(*m_predicted);
+}
+
+void TForm1::Image10Click()
+{
+    m_notebook->setCurrentIndex(pageIndex() - 1);
+}
+
+void TForm1::Image11Click()
+{
+    m_notebook->setCurrentIndex(pageIndex() + 1);
+}
+
+void TForm1::Image3Click()
+{
+    if (m_formules != nullptr)
+        m_formules->showModalOver(this);
+}
+
+void TForm1::Image7Click()
+{
+    // The About window lands with its own unit; until then the icon does nothing.
+}
+
+HelpViewer *TForm1::helpViewer() const
+{
+    return m_help.data();
+}
+
+void TForm1::Image5Click()
+{
+    showHelp(resources::helpIndexPath());
+}
+
+void TForm1::showHelpContext(int context)
+{
+    showHelp(resources::helpContextPath(context));
+}
+
+void TForm1::showHelp(const QString &path)
+{
+    if (m_help.isNull())
+        m_help = new HelpViewer(this);
+    m_help->showPage(path);
+}
+
+void TForm1::Image9Click()
+{
+    if (CenteredMessageDlg(QString::fromUtf8(kQuitQuestion), MsgDlgType::Confirmation,
+                           MsgDlgButtons::YesNo) == ModalResult::Yes)
+        emit quitRequested();
+}
+
+} // namespace tolvenar::ui

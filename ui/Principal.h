@@ -1,0 +1,132 @@
+#pragma once
+
+#include "MessageDlg.h"
+#include "calc/QTCalculation.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QStackedWidget;
+class QTextEdit;
+
+namespace tolvenar::reports {
+class TQuickReportImage;
+class TQuickReportImageBis;
+} // namespace tolvenar::reports
+
+namespace tolvenar::ui {
+
+class ExportCommand;
+class FlatComboBox;
+class FlatEdit;
+class HelpViewer;
+class Magnetic;
+class SpinEditInteger;
+class TFormuleForm;
+class TProposForm;
+
+// The questions of the main window; the trailing blanks widen the dialog.
+inline constexpr char kPrintQuestion[] = "Imprimer le contenu de la fiche en cours ?         ";
+inline constexpr char kQuitQuestion[] = "Voulez vous vraiment quitter le programme ?           ";
+inline constexpr char kCopyQuestion[] =
+    "Copier les résultats vers le presse papiers ?             ";
+
+// The maker's texts: the project stands as the maker.
+inline constexpr char kMakerNotice[] = "© Tolvenar";
+inline constexpr char kCreditLine[] = "Conception et réalisation : le projet Tolvenar";
+inline constexpr char kMailCaption[] = "tolvenar@example.org";
+inline constexpr char kMailHoverCaption[] = "Écrire au projet Tolvenar";
+inline constexpr char kMailAddress[] = "mailto:tolvenar@example.org";
+
+// The main window, Form1: the four inputs and the two derived values, the
+// three result pages and the icon row through which every command is given.
+// The calculation (XiButton5Click) runs when the window is shown, on every
+// input change and after a reset, and writes its 40 texts into the fields of
+// the same component names; from then on those texts are the results for
+// the clipboard summary and the reports.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(TForm1)
+public:
+    static constexpr int kClientWidth = 792;
+    static constexpr int kClientHeight = 566;
+
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The About and formula windows; null leaves their icon without effect.
+    void setReferenceWindows(TProposForm *propos, TFormuleForm *formules);
+    // The two report templates; null leaves print and export without effect.
+    void setReports(reports::TQuickReportImage *corrected,
+                    reports::TQuickReportImageBis *predicted);
+
+    // Text of the input control or field named `componentName`; empty for
+    // any other name.
+    QString fieldText(const QString &componentName) const;
+    // Notebook1.PageIndex: 0 CORRECTED1, 1 CORRECTED2, 2 PREDICTED.
+    int pageIndex() const;
+
+    ModalResult CenteredMessageDlg(const QString &message, MsgDlgType type, MsgDlgButtons buttons,
+                                   int helpContext = 0);
+
+    // The client area all components are placed on, in client coordinates.
+    QWidget *client() const { return m_client; }
+    HelpViewer *helpViewer() const;
+
+public slots:
+    void XiButton5Click();
+    void Image16Click(); // reset
+    void Image8Click();  // copy
+    void Image6Click();  // export
+    void Image2Click();  // print
+    void Image10Click(); // previous page
+    void Image11Click(); // next page
+    void Image3Click();  // formula window
+    void Image5Click();  // help index
+    void Image7Click();  // About window
+    void Image9Click();  // quit
+
+signals:
+    // The user confirmed quitting; the application ends its loop.
+    void quitRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildDecoration();
+    void buildInputArea();
+    void buildPages();
+    void buildIconRow();
+    void showHelp(const QString &path);
+    void showHelpContext(int context);
+
+    QWidget *m_client = nullptr;
+    Magnetic *m_magnetic = nullptr;
+    FlatComboBox *m_sex = nullptr;
+    SpinEditInteger *m_frequence = nullptr;
+    SpinEditInteger *m_maximal = nullptr;
+    SpinEditInteger *m_minimal = nullptr;
+    QStackedWidget *m_notebook = nullptr;
+    QTextEdit *m_richEdit = nullptr;
+    std::array<FlatEdit *, calc::QTFieldCount> m_fields{};
+    calc::TQTResults m_results;
+    calc::TQTTexts m_texts;
+    bool m_placed = false;
+
+    QPointer<HelpViewer> m_help;
+    TProposForm *m_propos = nullptr;
+    TFormuleForm *m_formules = nullptr;
+    reports::TQuickReportImage *m_corrected = nullptr;
+    reports::TQuickReportImageBis *m_predicted = nullptr;
+    ExportCommand *m_export = nullptr;
+};
+
+} // namespace tolvenar::ui

@@ -1,0 +1,150 @@
+// The input area of the main window and the calculation it drives.
+
+#include "Principal.h"
+#include "PrincipalLayout.h"
+
+#include "widgets/ClickImage.h"
+#include "widgets/FlatComboBox.h"
+#include "widgets/FlatEdit.h"
+#include "widgets/Magnetic.h"
+#include "widgets/SpinEditInteger.h"
+
+namespace tolvenar::ui {
+
+using namespace layout;
+
+namespace {
+
+struct SpinSetting
+{
+    const char *name;
+    QRect box;
+    int minValue;
+    int maxValue;
+    int increment;
+    int start;
+};
+
+constexpr SpinSetting kSpins[] = {
+    {"EDITFREQUENCE", QRect(280, 136, 105, 20), 10, 500, 1, 60},
+    {"EDITMAXIMAL", QRect(664, 112, 105, 20), 50, 1000, 5, 400},
+    {"EditMINIMAL", QRect(664, 136, 105, 20), 50, 1000, 5, 400},
+};
+
+struct Caption
+{
+    const char *text; // UTF-8
+    QPoint at;
+};
+
+constexpr Caption kCaptions[] = {
+    {"Sexe", {24, 112}},
+    {"Fréquence cardiaque", {24, 136}},
+    {"Intervalle RR", {24, 160}},
+    {"Intervalle QT maximal mesuré ", {400, 112}},
+    {"Intervalle QT minimal mesuré", {400, 136}},
+    {"Dispersion de l' intervalle QT", {400, 160}},
+};
+
+constexpr Caption kUnits[] = {
+    {"bats/min", {200, 136}}, {"ms", {224, 160}}, {"ms", {600, 112}},
+    {"ms", {600, 136}},       {"ms", {600, 160}},
+};
+constexpr int kUnitWidths[] = {65, 41, 49, 49, 49};
+constexpr int kLabelHeight = 19;
+
+} // namespace
+
+void TForm1::buildInputArea()
+{
+    const QFont captionFont = arial(16);
+    for (const Caption &c : kCaptions) {
+        QLabel *label = addLabel(m_client, QString(), QString::fromUtf8(c.text),
+                                 QRect(c.at, QSize(0, kLabelHeight)), captionFont);
+        m_magnetic->attach(label);
+    }
+    for (int i = 0; i < static_cast<int>(std::size(kUnits)); ++i) {
+        QLabel *label = addLabel(m_client, QString(), QString::fromUtf8(kUnits[i].text),
+                                 QRect(kUnits[i].at, QSize(kUnitWidths[i], kLabelHeight)),
+                                 captionFont, Qt::black, Qt::AlignRight | Qt::AlignVCenter);
+        m_magnetic->attach(label);
+    }
+
+    auto *image4 = new ClickImage(resources::Picture::PersonAlert, m_client);
+    image4->setObjectName(QStringLiteral("Image4"));
+    image4->move(244, 111);
+    m_magnetic->attach(image4);
+
+    m_sex = new FlatComboBox(m_client);
+    m_sex->setObjectName(QStringLiteral("COMBOSEX"));
+    m_sex->setFont(defaultFont());
+    m_sex->setGeometry(280, 112, 105, 19);
+    m_sex->setColor(QColor(kPaleYellow));
+    m_sex->setArrowColor(Qt::white);
+    m_sex->setItemHeight(13);
+    m_sex->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
+    m_sex->setCurrentIndex(-1);
+
+    SpinEditInteger **spins[] = {&m_frequence, &m_maximal, &m_minimal};
+    for (int i = 0; i < 3; ++i) {
+        const SpinSetting &s = kSpins[i];
+        auto *spin = new SpinEditInteger(m_client);
+        spin->setObjectName(QString::fromLatin1(s.name));
+        spin->setFont(defaultFont());
+        spin->setGeometry(s.box);
+        spin->setRange(s.minValue, s.maxValue);
+        spin->setIncrement(s.increment);
+        spin->setValue(s.start);
+        spin->setColor(QColor(kPaleYellow));
+        *spins[i] = spin;
+    }
+
+    const QRect derived[] = {QRect(280, 160, 105, 19), QRect(664, 160, 105, 19)};
+    const calc::QTField derivedFields[] = {calc::QTField::EDITINTERVALLE,
+                                           calc::QTField::EditDISPERSION};
+    for (int i = 0; i < 2; ++i) {
+        auto *field = new FlatEdit(m_client);
+        field->setObjectName(QString::fromLatin1(calc::ComponentName(derivedFields[i]).data(),
+                                                 calc::ComponentName(derivedFields[i]).size()));
+        field->setReadOnly(true);
+        field->setFont(defaultFont());
+        field->setGeometry(derived[i]);
+        field->setColor(Qt::white);
+        field->setFocusPolicy(Qt::TabFocus);
+    }
+}
+
+void TForm1::FormCreate()
+{
+    // Selected before the change events are wired, so this raises none.
+    m_sex->setCurrentIndex(0);
+    connect(m_sex, &QComboBox::currentIndexChanged, this, &TForm1::XiButton5Click);
+    for (SpinEditInteger *spin : {m_frequence, m_maximal, m_minimal})
+        connect(spin, &SpinEditInteger::changed, this, &TForm1::XiButton5Click);
+}
+
+void TForm1::XiButton5Click()
+{
+    calc::TQTMeasures measures;
+    measures.SEX = m_sex->currentText().toStdString();
+    measures.FREQUENCE = m_frequence->value();
+    measures.MAXIMAL = m_maximal->value();
+    measures.MINIMAL = m_minimal->value();
+    calc::CalculateQT(measures, m_results, m_texts);
+    for (int i = 0; i < calc::QTFieldCount; ++i)
+        m_fields[i]->setText(QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]));
+}
+
+QString TForm1::fieldText(const QString &componentName) const
+{
+    QWidget *w = m_client->findChild<QWidget *>(componentName);
+    if (auto *spin = qobject_cast<SpinEditInteger *>(w))
+        return spin->text();
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentText();
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return edit->text();
+    return {};
+}
+
+} // namespace tolvenar::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+// Small helpers shared by the files that lay out the main window.
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QRect>
+#include <QString>
+
+namespace tolvenar::ui::layout {
+
+inline constexpr QRgb kPaleYellow = qRgb(255, 248, 179);
+inline constexpr QRgb kFieldBorder = qRgb(160, 150, 131);
+inline constexpr QRgb kMaroon = qRgb(128, 0, 0);
+inline constexpr QRgb kHeading = qRgb(148, 39, 48);
+
+// Arial at a character height in pixels (16 px is 12 pt at 96 dpi).
+inline QFont arial(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// The window's default font, MS Sans Serif 8 pt.
+inline QFont defaultFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
+// A transparent label. A box of width 0 takes the text's width; a height of
+// 0 the font's.
+inline QLabel *addLabel(QWidget *parent, const QString &name, const QString &text, QRect box,
+                        const QFont &font, QColor color = Qt::black,
+                        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = new QLabel(parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setText(text);
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(false);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    const QSize hint = label->sizeHint();
+    label->setGeometry(box.x(), box.y(), box.width() > 0 ? box.width() : hint.width(),
+                       box.height() > 0 ? box.height() : hint.height());
+    return label;
+}
+
+} // namespace tolvenar::ui::layout

@@ -1,0 +1,193 @@
+#include "SpinEditInteger.h"
+
+#include "FlatEdit.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tolvenar::ui {
+
+int spinStep(int value, int delta, int minValue, int maxValue)
+{
+    const long long next = static_cast<long long>(value) + delta;
+    return static_cast<int>(std::clamp<long long>(next, minValue, maxValue));
+}
+
+int spinValueOf(const QString &text, int minValue, int maxValue)
+{
+    bool ok = false;
+    const int parsed = text.trimmed().toInt(&ok); // C locale digits, no grouping
+    if (!ok)
+        return minValue;
+    return std::clamp(parsed, minValue, maxValue);
+}
+
+SpinEditInteger::SpinEditInteger(QWidget *parent) : QWidget(parent), m_edit(new FlatEdit(this))
+{
+    m_edit->setEditorEnabled(false);
+    m_edit->setFocusPolicy(Qt::NoFocus); // out of the Tab order; a right click focuses it
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    m_edit->setText(QString::number(m_min));
+    connect(m_edit, &QLineEdit::textChanged, this, &SpinEditInteger::changed);
+    m_repeatTimer.setSingleShot(false);
+    connect(&m_repeatTimer, &QTimer::timeout, this, &SpinEditInteger::repeat);
+}
+
+void SpinEditInteger::setRange(int minValue, int maxValue)
+{
+    m_min = minValue;
+    m_max = std::max(minValue, maxValue);
+}
+
+int SpinEditInteger::value() const
+{
+    return spinValueOf(m_edit->text(), m_min, m_max);
+}
+
+void SpinEditInteger::setValue(int value)
+{
+    setText(QString::number(std::clamp(value, m_min, m_max)));
+}
+
+QString SpinEditInteger::text() const
+{
+    return m_edit->text();
+}
+
+void SpinEditInteger::setText(const QString &text)
+{
+    if (text != m_edit->text())
+        m_edit->setText(text);
+}
+
+void SpinEditInteger::stepUp()
+{
+    setValue(spinStep(value(), m_increment, m_min, m_max));
+}
+
+void SpinEditInteger::stepDown()
+{
+    setValue(spinStep(value(), -m_increment, m_min, m_max));
+}
+
+void SpinEditInteger::setColor(QColor color)
+{
+    m_color = color;
+    m_edit->setColor(color);
+    update();
+}
+
+QRect SpinEditInteger::upButtonRect() const
+{
+    const int top = height() / 2;
+    return QRect(width() - kButtonWidth, 0, kButtonWidth, top);
+}
+
+QRect SpinEditInteger::downButtonRect() const
+{
+    const int top = height() / 2;
+    return QRect(width() - kButtonWidth, top, kButtonWidth, height() - top);
+}
+
+void SpinEditInteger::resizeEvent(QResizeEvent *)
+{
+    m_edit->setGeometry(0, 0, width() - kButtonWidth + 1, height());
+}
+
+void SpinEditInteger::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor border = m_edit->borderColor();
+    auto button = [&](QRect r, bool up) {
+        const bool down = (m_pressed == (up ? 1 : -1));
+        p.fillRect(r, down ? palette().color(QPalette::Mid) : palette().color(QPalette::Button));
+        p.setPen(border);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        // A small filled triangle, centred.
+        const QPoint c = r.center() + QPoint(down ? 1 : 0, down ? 1 : 0);
+        QPolygon arrow;
+        if (up)
+            arrow << QPoint(c.x() - 3, c.y() + 1) << QPoint(c.x() + 3, c.y() + 1)
+                  << QPoint(c.x(), c.y() - 2);
+        else
+            arrow << QPoint(c.x() - 3, c.y() - 1) << QPoint(c.x() + 3, c.y() - 1)
+                  << QPoint(c.x(), c.y() + 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isEnabled() ? Qt::black : Qt::gray);
+        p.drawPolygon(arrow);
+        p.setBrush(Qt::NoBrush);
+    };
+    button(upButtonRect().adjusted(0, 0, 0, 1), true);
+    button(downButtonRect(), false);
+}
+
+void SpinEditInteger::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (upButtonRect().contains(pos))
+        m_pressed = 1;
+    else if (downButtonRect().contains(pos))
+        m_pressed = -1;
+    else
+        return;
+    event->accept();
+    update();
+    m_pressed > 0 ? stepUp() : stepDown();
+    m_repeatTimer.start(kRepeatDelayMs);
+}
+
+void SpinEditInteger::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_pressed != 0) {
+        m_pressed = 0;
+        m_repeatTimer.stop();
+        update();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SpinEditInteger::repeat()
+{
+    if (m_pressed == 0) {
+        m_repeatTimer.stop();
+        return;
+    }
+    m_repeatTimer.setInterval(kRepeatIntervalMs);
+    m_pressed > 0 ? stepUp() : stepDown();
+}
+
+void SpinEditInteger::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up) {
+        stepUp();
+        event->accept();
+    } else if (event->key() == Qt::Key_Down) {
+        stepDown();
+        event->accept();
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void SpinEditInteger::contextMenuEvent(QContextMenuEvent *event)
+{
+    // On the buttons as on the text: the field's edit menu.
+    QContextMenuEvent forwarded(event->reason(), m_edit->mapFromGlobal(event->globalPos()),
+                                event->globalPos(), event->modifiers());
+    QApplication::sendEvent(m_edit, &forwarded);
+    event->accept();
+}
+
+} // namespace tolvenar::ui
