@@ -1,0 +1,320 @@
+#include "Formules.h"
+
+#include "FormulesCaptions.h"
+#include "resources/Pictures.h"
+#include "widgets/CentredOver.h"
+#include "widgets/DialogFrame.h"
+#include "widgets/GradPan.h"
+#include "widgets/SymbLabel.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStackedWidget>
+
+#include <functional>
+
+namespace tolvenar::ui {
+
+namespace {
+
+using resources::Picture;
+
+constexpr QSize kClientSize(758, 531);
+constexpr QColor kHeadingColor(148, 39, 48);
+constexpr QColor kMaroon(128, 0, 0);
+constexpr QColor kDarkGreen(0, 85, 0);
+constexpr QColor kGrey(128, 128, 128);
+constexpr int kMaleIconX = 200;
+constexpr int kFemaleIconX = 224;
+
+QFont arial(int pixelSize, bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QColor captionColor(FormuleCaption::Color color)
+{
+    switch (color) {
+    case FormuleCaption::Color::Heading:
+        return kHeadingColor;
+    case FormuleCaption::Color::Black:
+        return Qt::black;
+    case FormuleCaption::Color::Maroon:
+        return kMaroon;
+    case FormuleCaption::Color::DarkGreen:
+        return kDarkGreen;
+    case FormuleCaption::Color::WindowText:
+        break;
+    }
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+// Turns a left press-and-release on a picture into a click, as on a button;
+// the picture labels themselves take no mouse input.
+class ClickFilter : public QObject
+{
+public:
+    ClickFilter(QWidget *target, std::function<void()> onClick)
+        : QObject(target), m_onClick(std::move(onClick))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() == Qt::LeftButton) {
+                m_pressed = true;
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() == Qt::LeftButton && m_pressed) {
+                m_pressed = false;
+                if (static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint()))
+                    m_onClick();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onClick;
+    bool m_pressed = false;
+};
+
+QLabel *pictureLabel(QWidget *parent, const char *name, Picture picture, QPoint at,
+                     std::function<void()> onClick = {})
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    const QSize size = resources::pictureSize(picture);
+    label->setGeometry(QRect(at, size));
+    label->setPixmap(resources::pixmap(picture, qApp->devicePixelRatio()));
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    if (onClick) {
+        label->setCursor(Qt::PointingHandCursor);
+        new ClickFilter(label, std::move(onClick));
+    }
+    return label;
+}
+
+GradPan *band(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *pan = new GradPan(parent);
+    pan->setObjectName(QLatin1String(name));
+    pan->setGeometry(geometry);
+    pan->setColorStart(Qt::white);
+    pan->setColorEnd(kGrey);
+    pan->setBorderStyle(GradPan::BorderStyle::Sunken);
+    return pan;
+}
+
+QWidget *captionLabel(QWidget *page, const FormuleCaption &c)
+{
+    const QString text = QString::fromUtf8(c.text);
+    const QColor color = captionColor(c.color);
+    QWidget *w = nullptr;
+    if (c.kind == FormuleCaption::Kind::Markup) {
+        auto *label = new SymbLabel(page);
+        label->setText(text);
+        label->setColor(color);
+        label->setSmallFont(arial(13, true), Qt::black);
+        label->setStrongFont(arial(19, true), Qt::black);
+        QFont symbol(QStringLiteral("Symbol"));
+        symbol.setPixelSize(19);
+        symbol.setBold(true);
+        label->setSymbolFont(symbol, QColor(0, 0, 255));
+        w = label;
+    } else {
+        auto *label = new QLabel(page);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(text);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, color);
+        label->setPalette(pal);
+        w = label;
+    }
+    w->setObjectName(QLatin1String(c.objectName));
+    w->setFont(arial(16, true));
+    w->setGeometry(c.x, c.y, c.width, c.height);
+    w->setVisible(c.variant != FormuleCaption::Variant::Female);
+    return w;
+}
+
+} // namespace
+
+TFormuleForm::TFormuleForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormuleForm"));
+    QWidget *client = installDialogFrame(this, kClientSize);
+
+    band(client, "GradPan2", QRect(0, 0, kClientSize.width(), 10));
+    GradPan *bottom = band(client, "GradPan1", QRect(0, 461, kClientSize.width(), 70));
+    pictureLabel(bottom, "Image4", Picture::BannerSmall, bottom->clientOffset() + QPoint(224, 6));
+
+    buildPages(client);
+    buildIcons(client);
+}
+
+void TFormuleForm::buildPages(QWidget *client)
+{
+    m_notebook = new QStackedWidget(client);
+    m_notebook->setObjectName(QStringLiteral("Notebook1"));
+    m_notebook->setGeometry(24, 20, 710, 405);
+    std::array<QWidget *, kPageCount> pages{};
+    for (int i = 0; i < kPageCount; ++i) {
+        pages[i] = new QWidget;
+        pages[i]->setObjectName(QStringLiteral("Page%1").arg(i + 1));
+        m_notebook->addWidget(pages[i]);
+    }
+
+    for (const FormuleCaption &c : formuleCaptions())
+        captionLabel(pages[c.page], c);
+    m_notebook->setCurrentIndex(0);
+
+    using Handler = void (TFormuleForm::*)();
+    struct VariantRow
+    {
+        Row row;
+        int page;
+        int y;
+        const char *maleCaption;
+        const char *femaleCaption;
+        const char *maleIcon;
+        Handler maleClick;
+        const char *femaleIcon;
+        Handler femaleClick;
+    };
+    static constexpr std::array<VariantRow, RowCount> kVariantRows = {{
+        {AdamsCorrected, 0, 32, "FormuleADAMS", "FormuleADAMSF", "Image2",
+         &TFormuleForm::Image2Click, "Image1", &TFormuleForm::Image1Click},
+        {AdamsPredicted, 2, 32, "FormuleADAMS2", "FormuleADAMS2F", "Image6",
+         &TFormuleForm::Image6Click, "Image5", &TFormuleForm::Image5Click},
+        {Ashman, 2, 80, "FormuleASHMAN2", "FormuleASHMAN2F", "Image12", &TFormuleForm::Image12Click,
+         "Image9", &TFormuleForm::Image9Click},
+        {BazettPredicted, 2, 104, "FormuleBAZETT2", "FormuleBAZETT2F", "Image16",
+         &TFormuleForm::Image16Click, "Image15", &TFormuleForm::Image15Click},
+        {Shipley, 2, 224, "FormuleSHIPLEY2", "FormuleSHIPLEY2F", "Image18",
+         &TFormuleForm::Image18Click, "Image17", &TFormuleForm::Image17Click},
+    }};
+    for (const VariantRow &v : kVariantRows) {
+        QWidget *page = pages[v.page];
+        m_rows[v.row] = {page->findChild<QWidget *>(QLatin1String(v.maleCaption)),
+                         page->findChild<QWidget *>(QLatin1String(v.femaleCaption))};
+        Q_ASSERT(m_rows[v.row].male != nullptr && m_rows[v.row].female != nullptr);
+        pictureLabel(page, v.maleIcon, Picture::MaleSymbol, {kMaleIconX, v.y},
+                     [this, click = v.maleClick] { (this->*click)(); });
+        pictureLabel(page, v.femaleIcon, Picture::FemaleSymbol, {kFemaleIconX, v.y},
+                     [this, click = v.femaleClick] { (this->*click)(); });
+    }
+}
+
+void TFormuleForm::buildIcons(QWidget *client)
+{
+    pictureLabel(client, "Image10", Picture::ArrowLeft, {348, 430}, [this] { Image10Click(); });
+    pictureLabel(client, "Image11", Picture::ArrowRight, {388, 430}, [this] { Image11Click(); });
+}
+
+void TFormuleForm::showModalOver(QWidget *mainWindow)
+{
+    if (mainWindow != nullptr)
+        move(centredOver(mainWindow->frameGeometry(), frameGeometry().size()));
+    exec();
+}
+
+int TFormuleForm::pageIndex() const
+{
+    return m_notebook->currentIndex();
+}
+
+void TFormuleForm::setPageIndex(int index)
+{
+    if (index < 0 || index >= kPageCount)
+        return;
+    m_notebook->setCurrentIndex(index);
+}
+
+void TFormuleForm::Image10Click()
+{
+    setPageIndex(pageIndex() - 1);
+}
+void TFormuleForm::Image11Click()
+{
+    setPageIndex(pageIndex() + 1);
+}
+
+void TFormuleForm::showVariant(Row row, bool female)
+{
+    m_rows[row].male->setVisible(!female);
+    m_rows[row].female->setVisible(female);
+}
+
+void TFormuleForm::Image2Click()
+{
+    showVariant(AdamsCorrected, false);
+}
+void TFormuleForm::Image1Click()
+{
+    showVariant(AdamsCorrected, true);
+}
+void TFormuleForm::Image6Click()
+{
+    showVariant(AdamsPredicted, false);
+}
+void TFormuleForm::Image5Click()
+{
+    showVariant(AdamsPredicted, true);
+}
+void TFormuleForm::Image12Click()
+{
+    showVariant(Ashman, false);
+}
+void TFormuleForm::Image9Click()
+{
+    showVariant(Ashman, true);
+}
+void TFormuleForm::Image16Click()
+{
+    showVariant(BazettPredicted, false);
+}
+void TFormuleForm::Image15Click()
+{
+    showVariant(BazettPredicted, true);
+}
+void TFormuleForm::Image18Click()
+{
+    showVariant(Shipley, false);
+}
+void TFormuleForm::Image17Click()
+{
+    showVariant(Shipley, true);
+}
+
+void TFormuleForm::PopupMenu1Popup()
+{
+    reject();
+}
+
+void TFormuleForm::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    PopupMenu1Popup();
+}
+
+void TFormuleForm::keyPressEvent(QKeyEvent *event)
+{
+    // Escape would reject a QDialog; this window closes only on a context-menu request.
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace tolvenar::ui
