@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks that the result is usable
+# as a desktop program: the two programs run, the help sits where the
+# installed program looks for it (asked of a helper copied beside them, which
+# uses the same lookup), and the menu entry and icons are in place.
+#   install-test.sh BUILD_DIR HELP_LOCATION_CHECK
+set -euo pipefail
+build=$1
+check=$2
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" > "$prefix.log" 2>&1 ||
+  { cat "$prefix.log" >&2; rm -f "$prefix.log"; fail "cmake --install"; }
+rm -f "$prefix.log"
+
+for f in bin/tolvenar bin/tolvenar-calc; do
+  [ -x "$prefix/$f" ] || fail "$f not installed"
+done
+for f in share/applications/tolvenar.desktop \
+         share/icons/hicolor/scalable/apps/tolvenar.svg \
+         share/icons/hicolor/32x32/apps/tolvenar.png; do
+  [ -s "$prefix/$f" ] || fail "$f not installed"
+done
+# The PNG is 32 x 32 (width and height in the IHDR chunk).
+size=$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/32x32/apps/tolvenar.png" | tr -s ' ')
+[ "$size" = " 0 0 0 32 0 0 0 32" ] || fail "icon PNG is not 32 x 32 ($size)"
+grep -qx 'Exec=tolvenar' "$prefix/share/applications/tolvenar.desktop" || fail "Exec line"
+
+# Run everything from an unrelated working directory: the desktop menu does.
+cd /
+
+cp "$check" "$prefix/bin/help-location-check"
+out=$("$prefix/bin/help-location-check")
+help=$(cd "$prefix" && pwd -P)/share/tolvenar/help
+echo "$out" | grep -qx "index=$help/index.html" || fail "index path: $out"
+echo "$out" | grep -qx "context0=$help/fenetre-principale.html" || fail "context 0 path: $out"
+for page in index.html fenetre-principale.html style.css; do
+  [ -s "$help/$page" ] || fail "help page $page not installed"
+done
+rm "$prefix/bin/help-location-check"
+
+calc=$("$prefix/bin/tolvenar-calc" Masculin 75 420 380)
+echo "$calc" | grep -qx $'EDITBAZETT\t469' || fail "installed tolvenar-calc: $calc"
+
+# The window program starts and keeps running until stopped.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/tolvenar" > /dev/null 2>&1 || status=$?
+[ "$status" = 124 ] || fail "installed tolvenar ended on its own with status $status"
+
+echo "install into a temporary prefix: all checks passed"
