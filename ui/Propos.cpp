@@ -1,0 +1,175 @@
+#include "Propos.h"
+
+#include "resources/Pictures.h"
+#include "widgets/AsUrlLabel.h"
+#include "widgets/CentredOver.h"
+#include "widgets/DialogFrame.h"
+#include "widgets/GradPan.h"
+#include "widgets/TextFader.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+
+namespace tolvenar::ui {
+
+namespace {
+
+constexpr QSize kClientSize(401, 236);
+constexpr QColor kGrey(128, 128, 128);
+constexpr QColor kNavy(0, 0, 128);
+constexpr QColor kMaroon(128, 0, 0);
+constexpr int kLineDelay = 1250;
+
+constexpr const char *kWebAddress = "https://tolvenar.example.org";
+constexpr const char *kMailCaption = "info@tolvenar.example.org";
+constexpr const char *kMailAddress = "mailto:info@tolvenar.example.org";
+
+QFont arial(int pixelSize, bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QFont &font,
+              QRect geometry, Qt::Alignment alignment)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(font);
+    l->setAlignment(alignment);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(pal);
+    if (geometry.isEmpty()) {
+        l->move(geometry.topLeft());
+        l->adjustSize();
+    } else {
+        l->setGeometry(geometry);
+    }
+    return l;
+}
+
+GradPan *band(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *pan = new GradPan(parent);
+    pan->setObjectName(QLatin1String(name));
+    pan->setGeometry(geometry);
+    pan->setColorStart(Qt::white);
+    pan->setColorEnd(kGrey);
+    pan->setBorderStyle(GradPan::BorderStyle::Sunken);
+    return pan;
+}
+
+AsUrlLabel *link(QWidget *parent, const char *name, const char *caption, const char *address,
+                 QRect geometry, Qt::Alignment alignment, QColor hoverColor)
+{
+    auto *l = new AsUrlLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setText(QString::fromUtf8(caption));
+    l->setUrl(QString::fromUtf8(address));
+    l->setFont(arial(16, false));
+    l->setAlignment(alignment);
+    l->setNormalColor(Qt::black);
+    l->setHoverColor(hoverColor);
+    l->setGeometry(geometry);
+    return l;
+}
+
+} // namespace
+
+QStringList TProposForm::qualificationLines()
+{
+    static const char *const kLines[] = {
+        "Intervalle QT corrigé selon 27 formules",
+        "Intervalle QT théorique selon 9 formules",
+        "Intervalle RR et dispersion de l'intervalle QT",
+        "Rapports QT maximal / QTc et QT maximal / QT théorique",
+        "Liste des formules et de leurs auteurs",
+        "Copie des résultats vers le presse papiers",
+        "Impression d'une fiche de résultats au format A4",
+        "Export CSV, Word, HTML, PDF, RTF, texte, Excel et XML",
+        "Aide en ligne en français",
+    };
+    QStringList lines;
+    for (const char *line : kLines)
+        lines << QString::fromUtf8(line);
+    return lines;
+}
+
+TProposForm::TProposForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ProposForm"));
+    QWidget *client = installDialogFrame(this, kClientSize);
+
+    // Wider than the window, so only the top and bottom edges of the bands show.
+    GradPan *header = band(client, "GradPan1", QRect(-6, 0, 414, 64));
+    auto *banner = new QLabel(header);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setGeometry(QRect(header->clientOffset() + QPoint(52, 3),
+                              resources::pictureSize(resources::Picture::BannerSmall)));
+    banner->setPixmap(resources::pixmap(resources::Picture::BannerSmall, qApp->devicePixelRatio()));
+
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    label(client, "Label6", QString::fromUtf8("Logiciel développé par le"), arial(16, true),
+          QRect(55, 72, 289, 22), centred);
+    label(client, "Label5", QStringLiteral("projet Tolvenar"), arial(21, false),
+          QRect(55, 92, 289, 22), centred);
+    label(client, "Label2", QString::fromUtf8("Électrocardiographie clinique"), arial(16, false),
+          QRect(55, 116, 289, 22), centred);
+
+    // Created after the labels above, so the specialty line, which it overlaps
+    // by two pixels, is part of its background.
+    m_fader = new TextFader(client);
+    m_fader->setObjectName(QStringLiteral("TextFader1"));
+    m_fader->setGeometry(26, 136, 349, 25);
+    m_fader->setFont(arial(13, false));
+    m_fader->setColor(Qt::black);
+    FadeSequence::Settings settings;
+    settings.lineDelay = kLineDelay;
+    m_fader->setSettings(settings);
+    m_fader->setLines(qualificationLines());
+
+    band(client, "GradPan2", QRect(-6, 170, 414, 10));
+
+    label(client, "Label4", QStringLiteral("Site Web :"), arial(16, true), QRect(60, 184, 0, 0),
+          Qt::AlignLeft | Qt::AlignTop);
+    link(client, "AsUrlLabel3", kWebAddress, kWebAddress, QRect(143, 184, 206, 18),
+         Qt::AlignLeft | Qt::AlignTop, kNavy);
+    label(client, "Label1", QStringLiteral("E mail :"), arial(16, true), QRect(74, 204, 0, 0),
+          Qt::AlignLeft | Qt::AlignTop);
+    link(client, "AsUrlLabel2", kMailCaption, kMailAddress, QRect(135, 204, 200, 18),
+         Qt::AlignLeft | Qt::AlignVCenter, kMaroon);
+
+    m_fader->setActive(true);
+}
+
+void TProposForm::showModalOver(QWidget *mainWindow)
+{
+    if (mainWindow != nullptr)
+        move(centredOver(mainWindow->frameGeometry(), frameGeometry().size()));
+    exec();
+}
+
+void TProposForm::PopupMenu1Popup()
+{
+    reject();
+}
+
+void TProposForm::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    PopupMenu1Popup();
+}
+
+void TProposForm::keyPressEvent(QKeyEvent *event)
+{
+    // Escape would reject a QDialog; this window closes only on a context-menu request.
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace tolvenar::ui
