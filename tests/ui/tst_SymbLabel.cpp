@@ -1,4 +1,4 @@
-#include "support/GuiTest.h"
+#include "tests/support/GuiTest.h"
 #include "ui/widgets/SymbLabel.h"
 
 #include <QFontMetrics>
