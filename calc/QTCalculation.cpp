@@ -30,19 +30,36 @@ constexpr std::array<std::string_view, QTFieldCount> kComponentNames = {
 char g_decimalSeparator = '.';
 
 // Truncation toward zero that keeps a floating value: -0.37 gives -0.0.
-double Truncate(ld v) { return static_cast<double>(std::trunc(v)); }
+// Adding and removing 1.5 * 2^63, whose extended ulp is 1, rounds to the
+// nearest integer; stepping back toward zero then truncates. This spares
+// truncl's two control-word switches, which dominated a run's time.
+double Truncate(ld v)
+{
+    constexpr ld kRoundingShift = 0x1.8p63L;
+    if (!(std::fabs(v) < 0x1p62L))
+        return static_cast<double>(std::trunc(v));
+    ld r = (v + kRoundingShift) - kRoundingShift;
+    if (v >= 0 && r > v)
+        r -= 1;
+    else if (v < 0 && r < v)
+        r += 1;
+    return static_cast<double>(std::copysign(r, v));
+}
 
 // Nearest integer, ties to even (the default rounding mode).
 double RoundHalfEven(ld v) { return static_cast<double>(std::nearbyint(v)); }
 
 // pow as exp(p * ln b), each step rounded to extended: ln 1 = 0 and exp 0 = 1
 // exactly, which the 60 beats/min results rest on.
-ld Pow(ld base, ld exponent)
+// The seven corrections with base RR/1000 share one ln, which gives the same
+// digits since ln is evaluated identically each time.
+ld PowFromLn(ld lnBase, ld exponent)
 {
-    const ld lnBase = std::log(base);
     const ld product = exponent * lnBase;
     return std::exp(product);
 }
+
+ld Pow(ld base, ld exponent) { return PowFromLn(std::log(base), exponent); }
 
 struct SexConstants
 {
@@ -132,6 +149,39 @@ struct DecimalDigits
     int pointPosition = 0;
 };
 
+__extension__ typedef unsigned __int128 Uint128;
+
+// The leading digits of mantissa * 2^-shift (0 < shift <= 120) in 128-bit
+// integer arithmetic: `count` significant digits, then a final '1' standing
+// for any non-zero remainder, which is all that rounding to fewer digits needs.
+DecimalDigits LeadingDecimal(std::uint64_t mantissa, int shift, std::size_t count)
+{
+    const Uint128 mask = (Uint128{1} << shift) - 1;
+    const std::uint64_t integer = shift < 64 ? mantissa >> shift : 0;
+    Uint128 fraction = Uint128{mantissa} & mask;
+    DecimalDigits d;
+    if (integer != 0) {
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, integer);
+        d.digits.assign(buf, res.ptr);
+    }
+    d.pointPosition = static_cast<int>(d.digits.size());
+    while (fraction != 0 && d.digits.size() < count) {
+        fraction *= 10;
+        const auto digit = static_cast<char>('0' + static_cast<int>(fraction >> shift));
+        fraction &= mask;
+        if (d.digits.empty() && digit == '0')
+            --d.pointPosition; // leading zero after the point
+        else
+            d.digits += digit;
+    }
+    if (fraction != 0)
+        d.digits += '1';
+    const auto lastNonZero = d.digits.find_last_not_of('0');
+    d.digits.erase(lastNonZero + 1);
+    return d;
+}
+
 DecimalDigits ExactDecimal(ld magnitude)
 {
     if (magnitude == 0)
@@ -140,6 +190,10 @@ DecimalDigits ExactDecimal(ld magnitude)
     const ld fraction = std::frexp(magnitude, &exp2); // magnitude = fraction * 2^exp2
     const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
     int binaryExponent = exp2 - 64; // magnitude = mantissa * 2^binaryExponent, exactly
+    // Ratios and other moderate values: only the digits that rounding to 18
+    // significant digits looks at, without big-number arithmetic.
+    if (binaryExponent < 0 && binaryExponent >= -120)
+        return LeadingDecimal(mantissa, -binaryExponent, 19);
     BigDecimal n(mantissa);
     int decimalsAfterPoint = 0;
     if (binaryExponent >= 0) {
@@ -216,6 +270,8 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
     t[QTField::EDITINTERVALLE] = FormatQTValue(Truncate(r.INTERVALLE));
     const ld rr = r.INTERVALLE;
 
+    const ld lnRr = std::log(rr / 1000); // shared by the seven powers of RR/1000
+
     r.DISPERSION = static_cast<double>(qtMax - qtMin);
     t[QTField::EditDISPERSION] = FormatQTValue(r.DISPERSION);
 
@@ -234,9 +290,9 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
     set(r.ARROWOOD, QTField::EditARROWOOD,
         RoundHalfEven((qtMax + 304) - (492 * std::exp(-0.008L * hr))));
     set(r.BAZETT, QTField::EDITBAZETT, Truncate(qtMax / std::sqrt(rr / 1000)));
-    set(r.BOUDOLAS, QTField::EditBOUDOLAS, Truncate(qtMax / Pow(rr / 1000, 0.398L)));
+    set(r.BOUDOLAS, QTField::EditBOUDOLAS, Truncate(qtMax / PowFromLn(lnRr, 0.398L)));
     set(r.COBOS, QTField::EditCOBOS, Truncate((qtMax / ((1000 + rr) / 2)) * 1000));
-    set(r.FRIDERICIA, QTField::EDITFRIDERICIA, Truncate(qtMax / Pow(rr / 1000, 0.33L)));
+    set(r.FRIDERICIA, QTField::EDITFRIDERICIA, Truncate(qtMax / PowFromLn(lnRr, 0.33L)));
     t[QTField::EditMAXCOR] = FormatQTRatio(qtMax / static_cast<ld>(r.FRIDERICIA));
     set(r.FRIDERICIA2, QTField::EditFRIDERICIA2, Truncate(Pow(rr / 10, 0.33L) * 82.2L));
     set(r.HODGES, QTField::EDITHODGES, Truncate(((hr - 60) * 1.75L) + qtMax));
@@ -258,7 +314,7 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
     }
     set(r.KARJALAINEN, QTField::EDITKARJALAINEN, Truncate((392 * qtMax) / ((k * rr) + c)));
 
-    set(r.KAWATAKI, QTField::EditKAWATAKI, Truncate(qtMax / Pow(rr / 1000, 0.25L)));
+    set(r.KAWATAKI, QTField::EditKAWATAKI, Truncate(qtMax / PowFromLn(lnRr, 0.25L)));
     set(r.KLINGFIELD, QTField::EditKLINGFIELD, Truncate(((hr - 60) * 1.32L) + qtMax));
     set(r.KOVACS, QTField::EditKOVACS, Truncate(((120 / rr) * 1000) + (qtMax - 120)));
     set(r.LARSEN, QTField::EditLARSEN, Truncate(((1 - (rr / 1000)) * 125) + qtMax));
@@ -266,8 +322,8 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
         Truncate((704 * std::exp((-3.7L * rr) / 1000)) + (qtMax - 17)));
     set(r.LJUNG, QTField::EditLJUNG, Truncate(((1000 - rr) * 0.2L) + qtMax));
     set(r.LJUNG2, QTField::EditLJUNG2, Truncate((0.2L * rr) + 180));
-    set(r.MALIK, QTField::EditMALIK, Truncate(qtMax / Pow(rr / 1000, 0.37L)));
-    set(r.MAYEDA, QTField::EditMAYEDA, Truncate(qtMax / Pow(rr / 1000, 0.604L)));
+    set(r.MALIK, QTField::EditMALIK, Truncate(qtMax / PowFromLn(lnRr, 0.37L)));
+    set(r.MAYEDA, QTField::EditMAYEDA, Truncate(qtMax / PowFromLn(lnRr, 0.604L)));
     set(r.RAUTAHARJU, QTField::EDITRAUTAHARJU,
         Truncate((410 - (656 / ((hr / 100) + 1))) + qtMax));
     set(r.RAUTAHARJU2, QTField::EditRAUTAHARJU2, Truncate(656 / ((hr / 100) + 1)));
@@ -279,11 +335,11 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
     set(r.SCHLAMOWITZ, QTField::EditSCHLAMOWITZ, Truncate(((1000 - rr) * 0.205L) + qtMax));
     set(r.SCHLAMOWITZ2, QTField::EditSCHLAMOWITZ2, Truncate((0.205L * rr) + 167));
     set(r.SIMONSON, QTField::EditSIMONSON, Truncate(((1000 - rr) * 0.14L) + qtMax));
-    set(r.TABO, QTField::EditTABO, Truncate(qtMax / Pow(rr / 1000, 0.3879L)));
+    set(r.TABO, QTField::EditTABO, Truncate(qtMax / PowFromLn(lnRr, 0.3879L)));
     set(r.TODT, QTField::EditTODT, Truncate(((1000 - rr) * 0.1L) + qtMax));
     set(r.VANDEWATER, QTField::EditVANDEWATER, Truncate(qtMax - ((rr - 1000) * 0.087L)));
     set(r.WOHLFART, QTField::EditWOHLFART, Truncate(((hr - 60) * 1.23L) + qtMax));
-    set(r.YOSHINAGA, QTField::EditYOSHINAGA, Truncate(qtMax / Pow(rr / 1000, 0.31L)));
+    set(r.YOSHINAGA, QTField::EditYOSHINAGA, Truncate(qtMax / PowFromLn(lnRr, 0.31L)));
 }
 
 std::string FormatQTValue(double value)
