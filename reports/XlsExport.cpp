@@ -68,7 +68,7 @@ Bytes font(qreal pointSize, bool bold)
 {
     Bytes b;
     b.u16(static_cast<quint16>(std::lround(pointSize * 20))); // twips
-    b.u16(0);                                                  // not italic
+    b.u16(bold ? 0x0001 : 0);                                  // bold flag, not italic
     b.u16(0x7FFF);                                             // automatic colour
     b.u16(bold ? 700 : 400);
     b.u16(0);   // no escapement
