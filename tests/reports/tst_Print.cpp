@@ -1,0 +1,120 @@
+// A real print: the report goes to the default queue of a private CUPS
+// scheduler (tests/reports/with_cupsd.sh) whose generic PDF driver writes the
+// job to a file, read back with poppler.
+
+#include "ReportFixture.h"
+#include "reports/ExportFilters.h"
+#include "reports/Impression.h"
+#include "reports/Printing.h"
+#include "tests/support/GuiTest.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace tolvenar;
+
+namespace {
+
+QByteArray runTool(const QString &program, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+constexpr qreal kPointsPerMm = 72.0 / 25.4;
+
+} // namespace
+
+class Print : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_output = qEnvironmentVariable("TOLVENAR_TEST_PRINT_OUTPUT");
+    QString m_pageLog = qEnvironmentVariable("TOLVENAR_TEST_PAGE_LOG");
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!m_output.isEmpty() && !m_pageLog.isEmpty(),
+                 "run through tests/reports/with_cupsd.sh");
+        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("TolvenarPDF"));
+    }
+
+    void printsOneA4PageToTheDefaultQueue()
+    {
+        auto fields = std::make_shared<test::FieldTexts>(
+            test::fieldTexts(QStringLiteral("Féminin"), 75, 420, 380));
+        reports::TQuickReportImage report(test::sourceOf(fields));
+        reports::Print(report);
+
+        // The job is done once the scheduler logged its page and the file is a whole PDF.
+        QElapsedTimer clock;
+        clock.start();
+        int infoStatus = -1;
+        QByteArray info;
+        while (clock.elapsed() < 60000) {
+            if (readFile(m_pageLog).contains("TolvenarPDF")) {
+                info = runTool(QStringLiteral("pdfinfo"), {m_output}, &infoStatus);
+                if (infoStatus == 0)
+                    break;
+            }
+            QTest::qWait(200);
+        }
+        QCOMPARE(infoStatus, 0);
+
+        // One job, named after the report title.
+        const QString log = QString::fromUtf8(readFile(m_pageLog));
+        QCOMPARE(log.count(QStringLiteral("TolvenarPDF|")), 1);
+        QVERIFY2(log.contains(QStringLiteral("| Aperçu avant impression|")), qPrintable(log));
+
+        const QString infoText = QString::fromUtf8(info);
+        QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(infoText).hasMatch(),
+                 qPrintable(infoText));
+        QVERIFY2(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))
+                     .match(infoText)
+                     .hasMatch(),
+                 qPrintable(infoText));
+
+        const QString printed =
+            QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {m_output, QStringLiteral("-")}));
+        for (const char *text : {"Evaluer l' intervalle QT corrigé", "Féminin", "75 bats/min",
+                                 "Fréquence cardiaque", "Formule de KOVACS", "450 ms", "445 ms"})
+            QVERIFY2(printed.contains(QString::fromUtf8(text)), text);
+
+        // "Sexe" starts 10 mm + 25.40 mm from the left edge and 10 mm + 39.95 mm from the top.
+        const QString words = QString::fromUtf8(
+            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_output, QStringLiteral("-")}));
+        const QRegularExpressionMatch sexe =
+            QRegularExpression(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>Sexe<"))
+                .match(words);
+        QVERIFY2(sexe.hasMatch(), qPrintable(words.left(2000)));
+        QVERIFY(qAbs(sexe.captured(1).toDouble() - 35.40 * kPointsPerMm) < 1.5);
+        QVERIFY(qAbs(sexe.captured(2).toDouble() - 49.95 * kPointsPerMm) < 2.0);
+
+        // Printing and exporting the same report give the same page.
+        QTemporaryDir dir;
+        const QString exported = dir.filePath(QStringLiteral("r.pdf"));
+        reports::ExportToFilter(report, reports::TQRPDFDocumentFilter(exported));
+        QCOMPARE(QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {exported, QStringLiteral("-")})),
+                 printed);
+    }
+
+    void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }
+};
+
+TOLVENAR_GUI_TEST_MAIN(Print)
+#include "tst_Print.moc"
