@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -144,24 +146,38 @@ void FlatEdit::mouseDoubleClickEvent(QMouseEvent *event)
     QLineEdit::mouseDoubleClickEvent(event);
 }
 
+QMenu *FlatEdit::createEditMenu()
+{
+    // The desktop's usual edit menu, in French like the rest of the program.
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("FlatEditContextMenu"));
+    const bool writable = m_editorEnabled && !isReadOnly();
+    auto add = [menu](const char *name, const QString &text, bool enabled, auto slot) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, slot);
+        return action;
+    };
+    add("edit-undo", QStringLiteral("&Annuler"), writable && isUndoAvailable(), [this] { undo(); });
+    menu->addSeparator();
+    add("edit-cut", QStringLiteral("Co&uper"), writable && hasSelectedText(), [this] { cut(); });
+    add("edit-copy", QStringLiteral("&Copier"), hasSelectedText(), [this] { copy(); });
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    add("edit-paste", QStringLiteral("C&oller"), writable && !clipboard->text().isEmpty(),
+        [this] { paste(); });
+    add("edit-delete", QStringLiteral("&Supprimer"), writable && hasSelectedText(),
+        [this] { del(); });
+    menu->addSeparator();
+    add("select-all", QStringLiteral("Sélec&tionner tout"),
+        !text().isEmpty() && selectedText() != text(), [this] { selectAll(); });
+    return menu;
+}
+
 void FlatEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     setFocus(Qt::PopupFocusReason);
-    QMenu *menu = createStandardContextMenu();
-    if (menu == nullptr)
-        return;
-    menu->setObjectName(QStringLiteral("FlatEditContextMenu"));
-    if (!m_editorEnabled && !isReadOnly()) {
-        // Everything that would change the text is off.
-        const auto actions = menu->actions();
-        for (QAction *action : actions) {
-            const QString name = action->objectName();
-            if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo") ||
-                name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste") ||
-                name == QLatin1String("edit-delete"))
-                action->setEnabled(false);
-        }
-    }
+    QMenu *menu = createEditMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();

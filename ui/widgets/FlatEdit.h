@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLineEdit>
 
+class QMenu;
+
 namespace tolvenar::ui {
 
 // The flat one-line field of the main window: a one-pixel border in its own
@@ -34,6 +36,11 @@ public:
     // Whether a key press would be refused with a beep when the editor is
     // disabled: anything that types a character (backspace included).
     static bool typesCharacter(const QKeyEvent &event);
+
+    // The edit context menu a right click shows: undo, cut, copy, paste,
+    // delete, select all; whatever would change the text is off when the
+    // field is read-only or its editor disabled.
+    QMenu *createEditMenu();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,0 +1,127 @@
+#include "tests/support/GuiTest.h"
+#include "ui/Application.h"
+
+#include "calc/QTCalculation.h"
+
+#include <QLocale>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+using namespace tolvenar;
+
+namespace {
+
+// A command that fails: its event handler raises, as commands do.
+class FailingCommand : public QObject
+{
+public:
+    explicit FailingCommand(const char *message) : m_message(message) {}
+    int runs = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User) {
+            ++runs;
+            throw std::runtime_error(m_message);
+        }
+        return QObject::event(event);
+    }
+
+private:
+    const char *m_message;
+};
+
+} // namespace
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }
+
+    void startUpSettings()
+    {
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("TOLVENAR 1.0"));
+        QVERIFY(!QGuiApplication::windowIcon().isNull());
+        QCOMPARE(calc::DecimalSeparator(), ui::decimalSeparatorOf(QLocale::system()));
+    }
+
+    void periodRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter gains a period") << "Erreur d'écriture"
+                                               << "Erreur d'écriture.";
+        QTest::newRow("accented letter sorts after") << "Impossible de créer"
+                                                     << "Impossible de créer.";
+        QTest::newRow("question mark sorts after") << "Quoi ?"
+                                                   << "Quoi ?.";
+        QTest::newRow("period stays") << "Fini."
+                                      << "Fini.";
+        QTest::newRow("exclamation sorts before") << "Erreur !"
+                                                  << "Erreur !";
+        QTest::newRow("trailing blank") << "Erreur "
+                                        << "Erreur ";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void periodRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::errorBoxText(message), shown);
+    }
+
+    void decimalSeparator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<char>("expected");
+        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ',';
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << '.';
+        QTest::newRow("C") << QLocale::c() << '.';
+    }
+    void decimalSeparator()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(char, expected);
+        QCOMPARE(ui::decimalSeparatorOf(locale), expected);
+    }
+
+    void escapedErrorShowsTheBoxAndGoesOn()
+    {
+        FailingCommand command("Le fichier ne peut être créé");
+        tolvenar::test::expectModal([](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->windowTitle(), QStringLiteral("TOLVENAR 1.0"));
+            QCOMPARE(box->icon(), QMessageBox::Critical);
+            QCOMPARE(box->text(), QStringLiteral("Le fichier ne peut être créé."));
+            QCOMPARE(box->buttons().size(), 1);
+            tolvenar::test::clickDialogButton(dialog, QStringLiteral("OK"));
+        });
+        QCoreApplication::postEvent(&command, new QEvent(QEvent::User));
+        QTRY_COMPARE(command.runs, 1);
+        QTRY_COMPARE(tolvenar::test::ModalWatcher::instance().pendingCount(), 0);
+        // The loop is still alive: a second failure is reported the same way.
+        tolvenar::test::expectModal([](QWidget *dialog) {
+            tolvenar::test::clickDialogButton(dialog, QStringLiteral("OK"));
+        });
+        QCoreApplication::postEvent(&command, new QEvent(QEvent::User));
+        QTRY_COMPARE(command.runs, 2);
+        QTRY_COMPARE(tolvenar::test::ModalWatcher::instance().pendingCount(), 0);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    tolvenar::test::prepareGuiEnvironment();
+    tolvenar::ui::Application app(argc, argv);
+    tolvenar::test::finishGuiSetup();
+    TestApplication tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_Application.moc"
