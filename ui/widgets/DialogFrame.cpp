@@ -57,8 +57,13 @@ QWidget *installDialogFrame(QWidget *window, QSize clientSize)
     auto *client = new QWidget(window);
     client->setObjectName(QLatin1String(kClientName));
     client->setGeometry(kDialogBorder, kDialogBorder, clientSize.width(), clientSize.height());
+    // The client shows the button-face colour but keeps the Window role: a
+    // Button background role would be inherited by every label, whose text
+    // would then be drawn in ButtonText instead of its own WindowText colour.
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    client->setPalette(palette);
     client->setAutoFillBackground(true);
-    client->setBackgroundRole(QPalette::Button);
     return client;
 }
 
