@@ -7,6 +7,7 @@ every machine whatever fonts it has. Run it again after changing a letter:
     python3 make-banners.py
 """
 
+import re
 from pathlib import Path
 
 CAP = 60  # cap height of the outlines, in glyph units
@@ -38,7 +39,6 @@ def word_width():
 def word_path():
     """The whole word as one path; each letter placed by a translated copy of
     its outline (coordinates rewritten, so the path needs no transform)."""
-    import re
     parts = []
     x = 0.0
     for c in WORD:
@@ -50,7 +50,6 @@ def word_path():
 
 def shift(d, dx):
     """Moves an absolute path (M, L, H, V, A, Z only) right by dx."""
-    import re
     tokens = re.findall(r"[MLHVAZ]|-?[0-9.]+", d)
     out = []
     i = 0
