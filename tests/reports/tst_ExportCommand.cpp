@@ -1,0 +1,332 @@
+// The export command with its save dialog, against a stand-in main window
+// whose fields are named like the real one's. Runs as an unprivileged user
+// (as_user.sh) so a read-only folder really is one.
+
+#include "ReportFixture.h"
+#include "reports/ExportFilters.h"
+#include "reports/Impression.h"
+#include "reports/ImpressionBis.h"
+#include "reports/RegionalSettings.h"
+#include "tests/support/GuiTest.h"
+#include "ui/ExportCommand.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+using namespace tolvenar;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QComboBox *typeCombo(QWidget *dialog)
+{
+    return dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+}
+
+QLineEdit *nameEdit(QWidget *dialog)
+{
+    return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+}
+
+// What the dialog showed when it opened.
+struct Seen
+{
+    QString title;
+    QString objectName;
+    QWidget *parent = nullptr;
+    QPoint position;
+    QStringList types;
+    int typeIndex = -1;
+    QString proposedName;
+    QString folder;
+};
+
+Seen look(QWidget *widget)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(widget);
+    Seen s;
+    if (dialog == nullptr)
+        return s;
+    s.title = dialog->windowTitle();
+    s.objectName = dialog->objectName();
+    s.parent = dialog->parentWidget();
+    s.position = dialog->frameGeometry().topLeft();
+    if (QComboBox *combo = typeCombo(dialog)) {
+        for (int i = 0; i < combo->count(); ++i)
+            s.types << combo->itemText(i);
+        s.typeIndex = combo->currentIndex();
+    }
+    s.proposedName = nameEdit(dialog) ? nameEdit(dialog)->text() : QString();
+    s.folder = dialog->directory().absolutePath();
+    return s;
+}
+
+// Answers the save dialog as a user would: picks a type, types a path, saves.
+void save(QWidget *widget, int typeIndex, const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(widget);
+    QVERIFY(dialog != nullptr);
+    if (typeIndex > 0) {
+        QComboBox *combo = typeCombo(dialog);
+        QVERIFY(combo != nullptr);
+        combo->setCurrentIndex(typeIndex - 1);
+        emit combo->activated(typeIndex - 1);
+    }
+    nameEdit(dialog)->setText(path);
+    // Saved from the dialog's own loop, once this answer has returned, so
+    // that the overwrite question it may ask can be answered in turn.
+    QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog *>(dialog)->accept(); });
+}
+
+// The fixture answers each modal widget once, and the save dialog is the same
+// widget at every export: let it see another modal dialog in between.
+void letTheWatcherForgetTheSaveDialog()
+{
+    QDialog other;
+    other.setWindowTitle(QStringLiteral("separator"));
+    test::expectModal([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+    other.exec();
+}
+
+} // namespace
+
+class ExportCommandTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<ui::ExportCommand> m_command;
+    std::unique_ptr<reports::TQuickReportImage> m_corrected;
+    std::unique_ptr<reports::TQuickReportImageBis> m_predicted;
+    QStringList m_notices;
+
+    // Runs one export; `answer` handles the dialog.
+    void exportWith(reports::QuickRep &report, const QString &prefix,
+                    test::ModalWatcher::Answer answer)
+    {
+        letTheWatcherForgetTheSaveDialog();
+        test::expectModal(std::move(answer));
+        m_command->run(report, prefix, [this](const QString &n) { m_notices << n; });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+
+        // A stand-in for the main window: one named line edit per field.
+        m_window = std::make_unique<QWidget>();
+        m_window->setObjectName(QStringLiteral("Form1"));
+        const test::FieldTexts fields = test::fieldTexts(QStringLiteral("Féminin"), 75, 420, 380);
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            auto *edit = new QLineEdit(it.value(), m_window.get());
+            edit->setObjectName(it.key());
+        }
+        m_window->setGeometry(120, 80, 790, 560);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        const reports::FieldTextSource source = [w = m_window.get()](const QString &name) {
+            auto *edit = w->findChild<QLineEdit *>(name);
+            return edit ? edit->text() : QString();
+        };
+        m_corrected = std::make_unique<reports::TQuickReportImage>(source);
+        m_predicted = std::make_unique<reports::TQuickReportImageBis>(source);
+        m_command = std::make_unique<ui::ExportCommand>(m_window.get());
+    }
+
+    void init() { m_notices.clear(); }
+    void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }
+
+    // The regional short date, with the regional separator until an export
+    // sets a blank, which then stays.
+    void dateSeparator_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("regional");
+        QTest::addColumn<QString>("blank");
+        QTest::newRow("fr_FR dd/MM/yyyy")
+            << QLocale(QLocale::French, QLocale::France) << "05/03/2013" << "05 03 2013";
+        QTest::newRow("en_US M/d/yy")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << "3/5/13" << "3 5 13";
+        QTest::newRow("de_DE dd.MM.yy")
+            << QLocale(QLocale::German, QLocale::Germany) << "05.03.13" << "05 03 13";
+    }
+
+    void dateSeparator()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, regional);
+        QFETCH(QString, blank);
+        const QDate day(2013, 3, 5);
+        reports::ResetDateSeparatorForTest();
+        QCOMPARE(reports::FormatShortDate(day, locale), regional);
+        reports::SetDateSeparator(QLatin1Char(' '));
+        QCOMPARE(reports::FormatShortDate(day, locale), blank);
+    }
+
+    void proposedName_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("dateFormat"); // today as the proposed name must show it
+        QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << "dd MM yyyy";
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "M d yy";
+    }
+
+    void proposedName()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, dateFormat);
+        QLocale::setDefault(locale);
+        reports::ResetDateSeparatorForTest();
+        Seen seen;
+        exportWith(*m_predicted, QStringLiteral("Intervalle QT théorique_"), [&](QWidget *dialog) {
+            seen = look(dialog);
+            qobject_cast<QDialog *>(dialog)->reject();
+        });
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        // Prefix and date only: no folder, no extension.
+        QCOMPARE(seen.proposedName, QStringLiteral("Intervalle QT théorique_") +
+                                        locale.toString(QDate::currentDate(), dateFormat));
+        // The blank separator stays after the export.
+        QCOMPARE(reports::DateSeparator(), QLatin1Char(' '));
+        QVERIFY(m_notices.isEmpty());
+    }
+
+    void dialogAndNotice()
+    {
+        const QString folder = m_home.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Intervalle QT corrigé_test.xml");
+        Seen seen;
+        exportWith(*m_corrected, QStringLiteral("Intervalle QT corrigé_"), [&](QWidget *dialog) {
+            seen = look(dialog);
+            save(dialog, int(reports::ExportType::Xml), path);
+        });
+        QCOMPARE(seen.title, QStringLiteral(" Enregistrer les résultats"));
+        QCOMPARE(seen.objectName, QStringLiteral("SaveDialogFICHIERS"));
+        QCOMPARE(seen.parent, m_window.get());
+        QCOMPARE(seen.position, m_window->frameGeometry().topLeft() + QPoint(146, 136));
+        QCOMPARE(seen.types, (QStringList{
+                                 QStringLiteral(" Fichiers Comma Separated Values [*.CSV)"),
+                                 QStringLiteral(" Fichiers Microsoft Word (*.DOC)"),
+                                 QStringLiteral(" Fichiers HyperText Markup Language (*.HTML)  "),
+                                 QStringLiteral(" Fichiers Acrobat Format (*.PDF)"),
+                                 QStringLiteral(" Fichiers Rich Text Format (*.RTF)"),
+                                 QStringLiteral(" Fichiers Texte (*.TXT)"),
+                                 QStringLiteral(" Fichiers Microsoft Excel (*.XLS)"),
+                                 QStringLiteral(" Fichiers Extensible Markup Language (*.XML)"),
+                             }));
+        // ~/Tolvenar does not exist yet: the home folder.
+        QCOMPARE(seen.folder, QDir(m_home.path()).absolutePath());
+
+        QCOMPARE(m_notices, QStringList{QStringLiteral("Le fichier Intervalle QT corrigé_test.xml "
+                                                       "a bien été créé !         ")});
+        const QByteArray written = readFile(path);
+        QVERIFY(written.startsWith("<?xml"));
+        QVERIFY(written.contains("<label name=\"QRLabel58\""));
+    }
+
+    // The type chosen last is offered again; the dialog follows the window.
+    void secondExportRemembersTypeAndFollowsTheWindow()
+    {
+        QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("Tolvenar"))));
+        m_window->move(300, 200);
+        QTRY_COMPARE(m_window->frameGeometry().topLeft(), QPoint(300, 200));
+        Seen seen;
+        const QString path = m_home.filePath(QStringLiteral("Tolvenar/second.pdf"));
+        exportWith(*m_predicted, QStringLiteral("Intervalle QT théorique_"), [&](QWidget *dialog) {
+            seen = look(dialog);
+            save(dialog, 0, path); // keep the offered type
+        });
+        QCOMPARE(seen.typeIndex + 1, int(reports::ExportType::Xml));
+        QCOMPARE(seen.position, QPoint(300 + 146, 200 + 136));
+        QCOMPARE(seen.folder, QDir(m_home.filePath(QStringLiteral("Tolvenar"))).absolutePath());
+        QCOMPARE(seen.proposedName, QStringLiteral("Intervalle QT théorique_") +
+                                        QDate::currentDate().toString(QStringLiteral("dd MM yyyy")));
+        // The type decides the format, whatever the name says.
+        QVERIFY(readFile(path).startsWith("<?xml"));
+        QVERIFY(readFile(path).contains("Evaluer l' intervalle QT théorique"));
+        QCOMPARE(m_command->filterIndex(), int(reports::ExportType::Xml));
+    }
+
+    void cancelWritesNothing()
+    {
+        const QStringList before = QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        exportWith(*m_corrected, QStringLiteral("Intervalle QT corrigé_"),
+                   [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+        QVERIFY(m_notices.isEmpty());
+        QCOMPARE(QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // A folder without write access: the error leaves run(), no notice, and
+    // the file already there is untouched.
+    void readOnlyFolder_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("namesPath");
+        QTest::newRow("csv") << int(reports::ExportType::Csv) << "r.csv" << true;
+        QTest::newRow("xls") << int(reports::ExportType::Xls) << "r.xls" << true;
+        QTest::newRow("pdf") << int(reports::ExportType::Pdf) << "r.pdf" << false;
+    }
+
+    void readOnlyFolder()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(bool, namesPath);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier contents");
+        }
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QFile probe(dir.filePath(QStringLiteral("probe")));
+        QVERIFY2(!probe.open(QIODevice::WriteOnly), "folder still writable: run through as_user.sh");
+
+        QString error;
+        letTheWatcherForgetTheSaveDialog();
+        test::expectModal([&](QWidget *dialog) { save(dialog, type, path); });
+        // The dialog's own overwrite question, answered yes.
+        test::expectModal([](QWidget *box) {
+            auto *question = qobject_cast<QMessageBox *>(box);
+            QVERIFY(question != nullptr);
+            question->button(QMessageBox::Yes)->click();
+        });
+        try {
+            m_command->run(*m_corrected, QStringLiteral("Intervalle QT corrigé_"),
+                           [this](const QString &n) { m_notices << n; });
+        } catch (const std::runtime_error &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        QVERIFY(!error.isEmpty());
+        if (namesPath)
+            QCOMPARE(error, QStringLiteral("Impossible de créer le fichier ") + path);
+        QVERIFY(m_notices.isEmpty());
+        QCOMPARE(readFile(path), QByteArray("earlier contents"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    }
+};
+
+TOLVENAR_GUI_TEST_MAIN(ExportCommandTest)
+#include "tst_ExportCommand.moc"
