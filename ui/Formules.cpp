@@ -3,6 +3,7 @@
 #include "FormulesCaptions.h"
 #include "resources/Pictures.h"
 #include "widgets/CentredOver.h"
+#include "widgets/ClickImage.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/GradPan.h"
 #include "widgets/SymbLabel.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStackedWidget>
 
 #include <functional>
@@ -54,57 +54,17 @@ QColor captionColor(FormuleCaption::Color color)
     return QApplication::palette().color(QPalette::WindowText);
 }
 
-// Turns a left press-and-release on a picture into a click, as on a button;
-// the picture labels themselves take no mouse input.
-class ClickFilter : public QObject
-{
-public:
-    ClickFilter(QWidget *target, std::function<void()> onClick)
-        : QObject(target), m_onClick(std::move(onClick))
-    {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            if (me->button() == Qt::LeftButton) {
-                m_pressed = true;
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            auto *me = static_cast<QMouseEvent *>(event);
-            if (me->button() == Qt::LeftButton && m_pressed) {
-                m_pressed = false;
-                if (static_cast<QWidget *>(watched)->rect().contains(me->position().toPoint()))
-                    m_onClick();
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_onClick;
-    bool m_pressed = false;
-};
-
 QLabel *pictureLabel(QWidget *parent, const char *name, Picture picture, QPoint at,
                      std::function<void()> onClick = {})
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    const QSize size = resources::pictureSize(picture);
-    label->setGeometry(QRect(at, size));
-    label->setPixmap(resources::pixmap(picture, qApp->devicePixelRatio()));
-    label->setAttribute(Qt::WA_TranslucentBackground);
+    auto *image = new ClickImage(picture, parent);
+    image->setObjectName(QLatin1String(name));
+    image->move(at);
     if (onClick) {
-        label->setCursor(Qt::PointingHandCursor);
-        new ClickFilter(label, std::move(onClick));
+        image->setCursor(Qt::PointingHandCursor);
+        QObject::connect(image, &ClickImage::clicked, image, std::move(onClick));
     }
-    return label;
+    return image;
 }
 
 GradPan *band(QWidget *parent, const char *name, QRect geometry)

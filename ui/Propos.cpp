@@ -3,11 +3,11 @@
 #include "resources/Pictures.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/CentredOver.h"
+#include "widgets/ClickImage.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/GradPan.h"
 #include "widgets/TextFader.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 
@@ -108,11 +108,9 @@ TProposForm::TProposForm(QWidget *parent) : QDialog(parent)
 
     // Wider than the window, so only the top and bottom edges of the bands show.
     GradPan *header = band(client, "GradPan1", QRect(-6, 0, 414, 64));
-    auto *banner = new QLabel(header);
+    auto *banner = new ClickImage(resources::Picture::BannerSmall, header);
     banner->setObjectName(QStringLiteral("Image1"));
-    banner->setGeometry(QRect(header->clientOffset() + QPoint(52, 3),
-                              resources::pictureSize(resources::Picture::BannerSmall)));
-    banner->setPixmap(resources::pixmap(resources::Picture::BannerSmall, qApp->devicePixelRatio()));
+    banner->move(header->clientOffset() + QPoint(52, 3));
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     label(client, "Label6", QString::fromUtf8("Logiciel développé par le"), arial(16, true),
