@@ -33,7 +33,10 @@ const QHash<QString, QString> &fields()
     return f;
 }
 
-QString fieldText(const QString &name) { return fields().value(name, QStringLiteral("450")); }
+QString fieldText(const QString &name)
+{
+    return fields().value(name, QStringLiteral("450"));
+}
 
 const char *const kTypeNames[] = {"", "csv", "doc", "html", "pdf", "rtf", "txt", "xls", "xml"};
 

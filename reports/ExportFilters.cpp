@@ -14,7 +14,10 @@ namespace tolvenar::reports {
 
 namespace {
 
-[[noreturn]] void fail(const QString &text) { throw std::runtime_error(text.toStdString()); }
+[[noreturn]] void fail(const QString &text)
+{
+    throw std::runtime_error(text.toStdString());
+}
 
 } // namespace
 

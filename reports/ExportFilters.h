@@ -89,7 +89,17 @@ public:
 };
 
 // The save dialog's file types, by their 1-based index.
-enum class ExportType { Csv = 1, Doc, Html, Pdf, Rtf, Text, Xls, Xml };
+enum class ExportType
+{
+    Csv = 1,
+    Doc,
+    Html,
+    Pdf,
+    Rtf,
+    Text,
+    Xls,
+    Xml
+};
 constexpr int kExportTypeCount = 8;
 
 // A fresh filter of the dialog's file-type index (1 to 8) bound to `fileName`.

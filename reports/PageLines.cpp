@@ -25,10 +25,9 @@ QList<PageLine> pageLines(const ReportPage &page)
         lines.last().labels.append(label);
     }
     for (PageLine &line : lines) {
-        std::stable_sort(line.labels.begin(), line.labels.end(),
-                         [](const PageLabel *a, const PageLabel *b) {
-                             return a->box.left() < b->box.left();
-                         });
+        std::stable_sort(
+            line.labels.begin(), line.labels.end(),
+            [](const PageLabel *a, const PageLabel *b) { return a->box.left() < b->box.left(); });
     }
     return lines;
 }

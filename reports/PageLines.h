@@ -8,8 +8,8 @@ namespace tolvenar::reports {
 // right: what the text-based exporters write, one line per report line.
 struct PageLine
 {
-    qreal top = 0;                    // mm, paper coordinates
-    QList<const PageLabel *> labels;  // left to right
+    qreal top = 0;                   // mm, paper coordinates
+    QList<const PageLabel *> labels; // left to right
 };
 
 QList<PageLine> pageLines(const ReportPage &page);

@@ -7,7 +7,10 @@ class QPainter;
 namespace tolvenar::reports {
 
 // Millimetres to device units at `dpi` dots per inch.
-constexpr qreal mmToDevice(qreal mm, qreal dpi) { return mm * dpi / 25.4; }
+constexpr qreal mmToDevice(qreal mm, qreal dpi)
+{
+    return mm * dpi / 25.4;
+}
 
 // Draws one generated page on the painter's device, whose origin must be the
 // paper's top-left corner (full page). Serves the printer and the PDF alike;

@@ -89,6 +89,9 @@ ReportDocument QuickRep::generate()
     return document;
 }
 
-void QuickRep::Prepare() { m_prepared = generate(); }
+void QuickRep::Prepare()
+{
+    m_prepared = generate();
+}
 
 } // namespace tolvenar::reports

@@ -22,13 +22,13 @@ using FieldTextSource = std::function<QString(const QString &componentName)>;
 // top-left corner.
 struct QRLabel
 {
-    QString name;                  // component name; captions that never change may leave it empty
-    QRectF box;                    // mm, band coordinates
-    QString caption;               // the text drawn at the next generation
+    QString name;    // component name; captions that never change may leave it empty
+    QRectF box;      // mm, band coordinates
+    QString caption; // the text drawn at the next generation
     Qt::Alignment alignment = Qt::AlignLeft;
-    qreal pointSize = 12;          // Arial, in points (12 pt = 16 px at 96 dpi)
+    qreal pointSize = 12; // Arial, in points (12 pt = 16 px at 96 dpi)
     bool bold = false;
-    bool transparent = false;      // false: opaque white background
+    bool transparent = false; // false: opaque white background
 };
 
 // A picture of a band, sized to its image (96 pixels per inch); position in mm
@@ -36,7 +36,7 @@ struct QRLabel
 struct QRImage
 {
     QString name;
-    QPointF position;              // mm, band coordinates
+    QPointF position; // mm, band coordinates
     resources::Picture picture;
 };
 
@@ -44,8 +44,8 @@ struct QRImage
 struct QRBand
 {
     QString name;
-    QSizeF size;                   // mm
-    QList<QRLabel> labels;         // in design order
+    QSizeF size;           // mm
+    QList<QRLabel> labels; // in design order
     QList<QRImage> images;
 };
 
@@ -54,7 +54,7 @@ struct QRBand
 struct PageLabel
 {
     QString name;
-    QRectF box;                    // mm, paper coordinates
+    QRectF box; // mm, paper coordinates
     QString text;
     Qt::Alignment alignment = Qt::AlignLeft;
     qreal pointSize = 12;
@@ -65,22 +65,22 @@ struct PageLabel
 struct PagePicture
 {
     QString name;
-    QRectF box;                    // mm, paper coordinates (may reach past the paper)
+    QRectF box; // mm, paper coordinates (may reach past the paper)
     resources::Picture picture;
 };
 
 struct ReportPage
 {
-    QRectF bandRect;               // mm, paper coordinates: painted opaque white
-    QList<PageLabel> labels;       // in design order
+    QRectF bandRect;         // mm, paper coordinates: painted opaque white
+    QList<PageLabel> labels; // in design order
     QList<PagePicture> pictures;
 };
 
 struct ReportDocument
 {
-    QString title;                 // the report title (" Aperçu avant impression")
-    QSizeF paperSize;              // mm
-    QMarginsF margins;             // mm
+    QString title;     // the report title (" Aperçu avant impression")
+    QSizeF paperSize;  // mm
+    QMarginsF margins; // mm
     QList<ReportPage> pages;
 };
 
@@ -102,9 +102,9 @@ public:
     ~QuickRep() override;
 
     QString ReportTitle() const { return m_title; }
-    QSizeF paperSize() const { return m_paperSize; }  // mm
-    QMarginsF margins() const { return m_margins; }   // mm
-    QRectF printableRect() const;                     // mm, paper coordinates
+    QSizeF paperSize() const { return m_paperSize; } // mm
+    QMarginsF margins() const { return m_margins; }  // mm
+    QRectF printableRect() const;                    // mm, paper coordinates
 
     QRBand &DetailBand1() { return m_band; }
     const QRBand &DetailBand1() const { return m_band; }

@@ -10,8 +10,7 @@ namespace {
 std::optional<QChar> g_dateSeparator;
 
 // Applies `edit` to every character of a Qt date format outside quoted text.
-template <typename Edit>
-QString editUnquoted(const QString &format, Edit edit)
+template <typename Edit> QString editUnquoted(const QString &format, Edit edit)
 {
     QString out;
     bool quoted = false;
@@ -43,9 +42,15 @@ QChar regionalSeparator(const QString &format)
 
 } // namespace
 
-void SetDateSeparator(QChar separator) { g_dateSeparator = separator; }
+void SetDateSeparator(QChar separator)
+{
+    g_dateSeparator = separator;
+}
 
-void ResetDateSeparatorForTest() { g_dateSeparator.reset(); }
+void ResetDateSeparatorForTest()
+{
+    g_dateSeparator.reset();
+}
 
 QChar DateSeparator(const QLocale &locale)
 {
@@ -61,9 +66,8 @@ QString FormatShortDate(const QDate &date, const QLocale &locale)
     const QString quotedWanted = wanted == QLatin1Char('\'')
                                      ? QStringLiteral("''")
                                      : QStringLiteral("'") + wanted + QStringLiteral("'");
-    const QString edited = editUnquoted(format, [&](QChar c) {
-        return c == regional ? quotedWanted : QString(c);
-    });
+    const QString edited =
+        editUnquoted(format, [&](QChar c) { return c == regional ? quotedWanted : QString(c); });
     return locale.toString(date, edited);
 }
 

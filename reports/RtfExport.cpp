@@ -11,7 +11,10 @@ namespace tolvenar::reports {
 
 namespace {
 
-int twips(qreal mm) { return static_cast<int>(std::lround(mm * 1440.0 / 25.4)); }
+int twips(qreal mm)
+{
+    return static_cast<int>(std::lround(mm * 1440.0 / 25.4));
+}
 
 // 7-bit text with RTF escapes; every other character as \uN followed by its
 // Latin-1 byte (or '?') for readers that skip Unicode (\uc1).
@@ -37,8 +40,8 @@ QByteArray rtfText(const QString &text)
 
 struct TabbedText
 {
-    int stop;          // twips from the left margin
-    const char *kind;  // "" left, "\\tqr" right, "\\tqc" centred
+    int stop;         // twips from the left margin
+    const char *kind; // "" left, "\\tqr" right, "\\tqc" centred
     const PageLabel *label;
 };
 
@@ -76,8 +79,9 @@ QByteArray TQRRTFExportFilter::render(const ReportDocument &document) const
                 else
                     texts.append({twips(left), "", label});
             }
-            std::stable_sort(texts.begin(), texts.end(),
-                             [](const TabbedText &a, const TabbedText &b) { return a.stop < b.stop; });
+            std::stable_sort(
+                texts.begin(), texts.end(),
+                [](const TabbedText &a, const TabbedText &b) { return a.stop < b.stop; });
 
             const int spaceBefore = std::max(0, twips(line.top - previousBottom));
             previousBottom = line.top + height;

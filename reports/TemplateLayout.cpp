@@ -7,7 +7,7 @@ namespace tolvenar::reports {
 namespace {
 
 // Column geometry, mm from the band's top-left corner.
-constexpr qreal kWideLeft = 14.82;      // title and credit lines
+constexpr qreal kWideLeft = 14.82; // title and credit lines
 constexpr qreal kWideWidth = 173.83;
 constexpr qreal kCaptionLeft = 25.40;
 constexpr qreal kCaptionHeight = 5.03;
@@ -71,7 +71,10 @@ QRLabel value(const char *name, qreal top, qreal left, qreal width)
 
 } // namespace
 
-std::span<const FillRow> inputFillRows() { return kInputFillRows; }
+std::span<const FillRow> inputFillRows()
+{
+    return kInputFillRows;
+}
 
 void buildTemplateBand(QRBand &band, const QString &title, const QString &heading,
                        std::span<const FormulaRow> formulas)

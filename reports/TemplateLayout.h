@@ -24,7 +24,7 @@ struct FillRow
 {
     const char *label;
     const char *field;
-    const char *unit;    // appended as is (" ms", " bats/min", "")
+    const char *unit; // appended as is (" ms", " bats/min", "")
 };
 
 // The value labels of the six input rows, in filling order.

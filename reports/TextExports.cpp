@@ -25,7 +25,10 @@ QString csvField(const QString &text)
     return text;
 }
 
-QString mm(qreal value) { return QString::number(value, 'f', 2); }
+QString mm(qreal value)
+{
+    return QString::number(value, 'f', 2);
+}
 
 QString alignmentName(Qt::Alignment alignment)
 {
@@ -40,7 +43,10 @@ QString alignmentName(Qt::Alignment alignment)
 // left edge, so captions and values keep their columns.
 constexpr qreal kCellMm = 25.4 / 12.0;
 
-int column(qreal mmFromBand) { return static_cast<int>(std::lround(mmFromBand / kCellMm)); }
+int column(qreal mmFromBand)
+{
+    return static_cast<int>(std::lround(mmFromBand / kCellMm));
+}
 
 QString textLine(const PageLine &line, qreal bandLeft)
 {
@@ -61,7 +67,10 @@ QString textLine(const PageLine &line, qreal bandLeft)
     return out;
 }
 
-QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
+QString htmlEscaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
 
 } // namespace
 
@@ -95,15 +104,14 @@ QByteArray TQRGHTMLDocumentFilter::render(const ReportDocument &document) const
     out += QStringLiteral(
                "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
            htmlEscaped(document.title) +
-           QStringLiteral(
-               "</title>\n<style>\n"
-               "body { margin: 0; padding: 8mm 0; background: #e0e0e0; }\n"
-               ".page { position: relative; margin: 0 auto 8mm; background: #ffffff; "
-               "overflow: hidden; font-family: Arial, \"Liberation Sans\", sans-serif; "
-               "color: #000000; }\n"
-               ".label { position: absolute; overflow: hidden; margin: 0; "
-               "line-height: 1.15; }\n"
-               "</style>\n</head>\n<body>\n");
+           QStringLiteral("</title>\n<style>\n"
+                          "body { margin: 0; padding: 8mm 0; background: #e0e0e0; }\n"
+                          ".page { position: relative; margin: 0 auto 8mm; background: #ffffff; "
+                          "overflow: hidden; font-family: Arial, \"Liberation Sans\", sans-serif; "
+                          "color: #000000; }\n"
+                          ".label { position: absolute; overflow: hidden; margin: 0; "
+                          "line-height: 1.15; }\n"
+                          "</style>\n</head>\n<body>\n");
     for (const ReportPage &page : document.pages) {
         out += QStringLiteral("<div class=\"page\" style=\"width: %1mm; height: %2mm;\">\n")
                    .arg(mm(document.paperSize.width()), mm(document.paperSize.height()));
@@ -112,9 +120,8 @@ QByteArray TQRGHTMLDocumentFilter::render(const ReportDocument &document) const
                 out += QStringLiteral("<p class=\"label\" style=\"left: %1mm; top: %2mm; width: "
                                       "%3mm; height: %4mm; font-size: %5pt; font-weight: %6; "
                                       "text-align: %7;\">")
-                           .arg(mm(label->box.left()), mm(label->box.top()),
-                                mm(label->box.width()), mm(label->box.height()),
-                                QString::number(label->pointSize),
+                           .arg(mm(label->box.left()), mm(label->box.top()), mm(label->box.width()),
+                                mm(label->box.height()), QString::number(label->pointSize),
                                 label->bold ? QStringLiteral("bold") : QStringLiteral("normal"),
                                 alignmentName(label->alignment)) +
                        htmlEscaped(label->text) + QStringLiteral("</p>\n");
@@ -167,8 +174,8 @@ QByteArray TQRXDocumentFilter::render(const ReportDocument &document) const
                 xml.writeAttribute(QStringLiteral("align"), alignmentName(label->alignment));
                 xml.writeAttribute(QStringLiteral("font"), QStringLiteral("Arial"));
                 xml.writeAttribute(QStringLiteral("size"), QString::number(label->pointSize));
-                xml.writeAttribute(QStringLiteral("bold"), label->bold ? QStringLiteral("true")
-                                                                       : QStringLiteral("false"));
+                xml.writeAttribute(QStringLiteral("bold"),
+                                   label->bold ? QStringLiteral("true") : QStringLiteral("false"));
                 xml.writeAttribute(QStringLiteral("transparent"), label->transparent
                                                                       ? QStringLiteral("true")
                                                                       : QStringLiteral("false"));

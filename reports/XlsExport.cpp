@@ -68,13 +68,13 @@ Bytes font(qreal pointSize, bool bold)
 {
     Bytes b;
     b.u16(static_cast<quint16>(std::lround(pointSize * 20))); // twips
-    b.u16(bold ? 0x0001 : 0);                                  // bold flag, not italic
-    b.u16(0x7FFF);                                             // automatic colour
+    b.u16(bold ? 0x0001 : 0);                                 // bold flag, not italic
+    b.u16(0x7FFF);                                            // automatic colour
     b.u16(bold ? 700 : 400);
-    b.u16(0);   // no escapement
-    b.u8(0);    // no underline
-    b.u8(2);    // swiss family
-    b.u8(0);    // ANSI character set
+    b.u16(0); // no escapement
+    b.u8(0);  // no underline
+    b.u8(2);  // swiss family
+    b.u8(0);  // ANSI character set
     b.u8(0);
     const QString name = QStringLiteral("Arial");
     b.u8(static_cast<quint8>(name.size()));
@@ -105,9 +105,9 @@ Bytes xf(quint16 fontIndex, bool style, quint8 horizontal)
     b.u8(0);
     // Cell XFs state their own font and alignment.
     b.u8(style ? 0 : 0x18);
-    b.u32(0);                     // no borders
-    b.u32(0);                     // no border colours, no fill pattern
-    b.u16(0x40 | (0x41 << 7));    // default pattern colours
+    b.u32(0);                  // no borders
+    b.u32(0);                  // no border colours, no fill pattern
+    b.u16(0x40 | (0x41 << 7)); // default pattern colours
     return b;
 }
 
@@ -213,7 +213,8 @@ QByteArray workbookStream(const ReportDocument &document)
     std::sort(xfs.begin(), xfs.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[index, style] : xfs)
-        record(globals, 0x00E0, xf(fontIndex[{style.pointSize, style.bold}], false, style.horizontal));
+        record(globals, 0x00E0,
+               xf(fontIndex[{style.pointSize, style.bold}], false, style.horizontal));
     {
         Bytes b; // STYLE: built-in "Normal" on XF 0
         b.u16(0x8000);
@@ -290,8 +291,7 @@ QByteArray workbookStream(const ReportDocument &document)
     record(sheet, 0x000A, Bytes());
 
     QByteArray stream = globals.data();
-    qToLittleEndian<quint32>(static_cast<quint32>(stream.size()),
-                             stream.data() + boundSheetOffset);
+    qToLittleEndian<quint32>(static_cast<quint32>(stream.size()), stream.data() + boundSheetOffset);
     stream += sheet.data();
     return stream;
 }
@@ -332,7 +332,8 @@ QByteArray compoundFile(QByteArray stream)
     // keeps the file to ordinary sectors (readers ignore bytes past the last EOF).
     if (stream.size() < kMiniStreamCutoff)
         stream.append(QByteArray(kMiniStreamCutoff - stream.size(), '\0'));
-    const quint32 streamSectors = static_cast<quint32>((stream.size() + kSectorSize - 1) / kSectorSize);
+    const quint32 streamSectors =
+        static_cast<quint32>((stream.size() + kSectorSize - 1) / kSectorSize);
     stream.append(QByteArray(streamSectors * kSectorSize - stream.size(), '\0'));
 
     // Layout: FAT sectors, one directory sector, the stream.

@@ -143,8 +143,8 @@ void ExportCommand::SaveDialogPDFShow(QObject *sender)
     auto *dialog = qobject_cast<QWidget *>(sender);
     if (dialog == nullptr || m_mainWindow == nullptr)
         return;
-    const QPoint corner = m_mainWindow->frameGeometry().topLeft() +
-                          QPoint(kDialogOffsetX, kDialogOffsetY);
+    const QPoint corner =
+        m_mainWindow->frameGeometry().topLeft() + QPoint(kDialogOffsetX, kDialogOffsetY);
     // move() places the frame, keeping the size; this also overrides the
     // centring QDialog applies before showing.
     dialog->move(corner);

@@ -161,11 +161,13 @@ private slots:
         QTest::addColumn<QString>("regional");
         QTest::addColumn<QString>("blank");
         QTest::newRow("fr_FR dd/MM/yyyy")
-            << QLocale(QLocale::French, QLocale::France) << "05/03/2013" << "05 03 2013";
+            << QLocale(QLocale::French, QLocale::France) << "05/03/2013"
+            << "05 03 2013";
         QTest::newRow("en_US M/d/yy")
-            << QLocale(QLocale::English, QLocale::UnitedStates) << "3/5/13" << "3 5 13";
-        QTest::newRow("de_DE dd.MM.yy")
-            << QLocale(QLocale::German, QLocale::Germany) << "05.03.13" << "05 03 13";
+            << QLocale(QLocale::English, QLocale::UnitedStates) << "3/5/13"
+            << "3 5 13";
+        QTest::newRow("de_DE dd.MM.yy") << QLocale(QLocale::German, QLocale::Germany) << "05.03.13"
+                                        << "05 03 13";
     }
 
     void dateSeparator()
@@ -257,8 +259,9 @@ private slots:
         QCOMPARE(seen.typeIndex + 1, int(reports::ExportType::Xml));
         QCOMPARE(seen.position, QPoint(300 + 146, 200 + 136));
         QCOMPARE(seen.folder, QDir(m_home.filePath(QStringLiteral("Tolvenar"))).absolutePath());
-        QCOMPARE(seen.proposedName, QStringLiteral("Intervalle QT théorique_") +
-                                        QDate::currentDate().toString(QStringLiteral("dd MM yyyy")));
+        QCOMPARE(seen.proposedName,
+                 QStringLiteral("Intervalle QT théorique_") +
+                     QDate::currentDate().toString(QStringLiteral("dd MM yyyy")));
         // The type decides the format, whatever the name says.
         QVERIFY(readFile(path).startsWith("<?xml"));
         QVERIFY(readFile(path).contains("Evaluer l' intervalle QT théorique"));
@@ -267,7 +270,8 @@ private slots:
 
     void cancelWritesNothing()
     {
-        const QStringList before = QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         exportWith(*m_corrected, QStringLiteral("Intervalle QT corrigé_"),
                    [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
         QVERIFY(m_notices.isEmpty());
@@ -300,7 +304,8 @@ private slots:
         }
         QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         QFile probe(dir.filePath(QStringLiteral("probe")));
-        QVERIFY2(!probe.open(QIODevice::WriteOnly), "folder still writable: run through as_user.sh");
+        QVERIFY2(!probe.open(QIODevice::WriteOnly),
+                 "folder still writable: run through as_user.sh");
 
         QString error;
         letTheWatcherForgetTheSaveDialog();

@@ -84,20 +84,21 @@ private slots:
         const QString infoText = QString::fromUtf8(info);
         QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(infoText).hasMatch(),
                  qPrintable(infoText));
-        QVERIFY2(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))
-                     .match(infoText)
-                     .hasMatch(),
-                 qPrintable(infoText));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))
+                .match(infoText)
+                .hasMatch(),
+            qPrintable(infoText));
 
-        const QString printed =
-            QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {m_output, QStringLiteral("-")}));
+        const QString printed = QString::fromUtf8(
+            runTool(QStringLiteral("pdftotext"), {m_output, QStringLiteral("-")}));
         for (const char *text : {"Evaluer l' intervalle QT corrigé", "Féminin", "75 bats/min",
                                  "Fréquence cardiaque", "Formule de KOVACS", "450 ms", "445 ms"})
             QVERIFY2(printed.contains(QString::fromUtf8(text)), text);
 
         // "Sexe" starts 10 mm + 25.40 mm from the left edge and 10 mm + 39.95 mm from the top.
-        const QString words = QString::fromUtf8(
-            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_output, QStringLiteral("-")}));
+        const QString words = QString::fromUtf8(runTool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_output, QStringLiteral("-")}));
         const QRegularExpressionMatch sexe =
             QRegularExpression(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>Sexe<"))
                 .match(words);
@@ -109,7 +110,8 @@ private slots:
         QTemporaryDir dir;
         const QString exported = dir.filePath(QStringLiteral("r.pdf"));
         reports::ExportToFilter(report, reports::TQRPDFDocumentFilter(exported));
-        QCOMPARE(QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {exported, QStringLiteral("-")})),
+        QCOMPARE(QString::fromUtf8(
+                     runTool(QStringLiteral("pdftotext"), {exported, QStringLiteral("-")})),
                  printed);
     }
 

@@ -43,7 +43,8 @@ Output run(const QString &program, const QStringList &args)
 // Debian's Python: the one that sees python3-xlrd.
 Output python(const QString &script, const QStringList &args)
 {
-    return run(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+    return run(QStringLiteral("/usr/bin/python3"),
+               QStringList{QStringLiteral("-c"), script} + args);
 }
 
 // Rows a reader found, as a JSON array of arrays of strings.
@@ -234,10 +235,11 @@ print(json.dumps([[p.charset]] + [[t] for t in p.texts]))
                      .match(QString::fromUtf8(info.out))
                      .hasMatch(),
                  info.out.constData());
-        QVERIFY2(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))
-                     .match(QString::fromUtf8(info.out))
-                     .hasMatch(),
-                 info.out.constData());
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))
+                .match(QString::fromUtf8(info.out))
+                .hasMatch(),
+            info.out.constData());
 
         // Every font embedded.
         const Output fonts = run(QStringLiteral("pdffonts"), {path});
@@ -254,8 +256,8 @@ print(json.dumps([[p.charset]] + [[t] for t in p.texts]))
         }
         QVERIFY(fontCount > 0);
 
-        const Output text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path,
-                                                              QStringLiteral("-")});
+        const Output text = run(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-layout"), path, QStringLiteral("-")});
         QCOMPARE(text.exitCode, 0);
         QList<QStringList> rows;
         for (const QString &line : QString::fromUtf8(text.out).split(QLatin1Char('\n'))) {
@@ -264,7 +266,8 @@ print(json.dumps([[p.charset]] + [[t] for t in p.texts]))
             rows << parts;
         }
         expectRowsInOrder(rows);
-        QVERIFY(QString::fromUtf8(text.out).contains(QStringLiteral("Evaluer l' intervalle QT corrigé")));
+        QVERIFY(QString::fromUtf8(text.out).contains(
+            QStringLiteral("Evaluer l' intervalle QT corrigé")));
     }
 
     void plainText()
@@ -324,14 +327,15 @@ print(json.dumps(rows))
     void xml()
     {
         const QString path = exportFile(reports::ExportType::Xml, QStringLiteral("r.xml"));
-        const Output valid = run(QStringLiteral("xmllint"),
-                                 {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                                  QStringLiteral(TOLVENAR_SOURCE_DIR "/reports/ReportDocument.xsd"),
-                                  path});
+        const Output valid =
+            run(QStringLiteral("xmllint"),
+                {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                 QStringLiteral(TOLVENAR_SOURCE_DIR "/reports/ReportDocument.xsd"), path});
         QVERIFY2(valid.exitCode == 0, valid.err.constData());
 
         const auto xpath = [&](const QString &expr) {
-            const Output o = run(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), expr, path});
+            const Output o =
+                run(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), expr, path});
             QString text = QString::fromUtf8(o.out);
             if (text.endsWith(QLatin1Char('\n')))
                 text.chop(1);
@@ -371,9 +375,9 @@ with open(sys.argv[1], newline='', encoding='utf-8') as f:
         for (const QStringList &row : rows)
             formulas += row.first().startsWith(QStringLiteral("Formule")) ? 1 : 0;
         QCOMPARE(formulas, 9);
-        QVERIFY(rows.contains(QStringList{QStringLiteral("Formule de SHIPLEY"),
-                                          m_fields->value(QStringLiteral("EditSHIPLEY2")) +
-                                              QStringLiteral(" ms")}));
+        QVERIFY(rows.contains(
+            QStringList{QStringLiteral("Formule de SHIPLEY"),
+                        m_fields->value(QStringLiteral("EditSHIPLEY2")) + QStringLiteral(" ms")}));
     }
 
     // A file that cannot be created: the CSV and Excel messages name the

@@ -16,7 +16,10 @@ using test::FieldTexts;
 
 namespace {
 
-std::string str(const QString &s) { return s.toStdString(); }
+std::string str(const QString &s)
+{
+    return s.toStdString();
+}
 
 std::string labelText(const ReportPage &page, const char *name)
 {
@@ -150,7 +153,12 @@ const char *const kCorrectedValueLabels[] = {
 
 TextCase startUpCase()
 {
-    TextCase c{"StartUp", false, "Masculin", 60, 400, 400,
+    TextCase c{"StartUp",
+               false,
+               "Masculin",
+               60,
+               400,
+               400,
                {{"QRLabel3", "Masculin"},
                 {"QRLabel4", "60 bats/min"},
                 {"QRLabel5", "1000 ms"},
@@ -168,7 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         startUpCase(),
         // LARSEN has its own field, next to KOVACS.
-        TextCase{"WomanKovacsLarsen", false, "Féminin", 75, 420, 380,
+        TextCase{"WomanKovacsLarsen",
+                 false,
+                 "Féminin",
+                 75,
+                 420,
+                 380,
                  {{"QRLabel3", "Féminin"},
                   {"QRLabel4", "75 bats/min"},
                   {"QRLabel5", "800 ms"},
@@ -176,9 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {"QRLabel58", "450 ms"},
                   {"QRLabel60", "445 ms"}}},
         // QT minimal above QT maximal: the dispersion keeps its sign.
-        TextCase{"NegativeDispersion", false, "Masculin", 60, 400, 420,
+        TextCase{"NegativeDispersion",
+                 false,
+                 "Masculin",
+                 60,
+                 400,
+                 420,
                  {{"QRLabel14", "400 ms"}, {"QRLabel2", "420 ms"}, {"QRLabel1", "-20 ms"}}},
-        TextCase{"PredictedInputs", true, "Féminin", 75, 420, 380,
+        TextCase{"PredictedInputs",
+                 true,
+                 "Féminin",
+                 75,
+                 420,
+                 380,
                  {{"QRLabel3", "Féminin"},
                   {"QRLabel4", "75 bats/min"},
                   {"QRLabel5", "800 ms"},
@@ -298,14 +321,30 @@ TEST(Layout, LabelsStandWhereTheTemplateSays)
     reports::TQuickReportImage report(nullptr);
     const ReportPage page = report.generate().pages[0];
     const BoxCase cases[] = {
-        {"Evaluer l' intervalle QT corrigé", {24.82, 38.05, 173.83, 9.00}, Qt::AlignHCenter, 18,
-         false, true},
+        {"Evaluer l' intervalle QT corrigé",
+         {24.82, 38.05, 173.83, 9.00},
+         Qt::AlignHCenter,
+         18,
+         false,
+         true},
         {"Sexe", {35.40, 49.95, 53.18, 5.03}, Qt::AlignLeft, 12, false, false},
-        {"Intervalle QT maximal mesuré", {35.40, 69.00, 70.11, 5.03}, Qt::AlignLeft, 12, false,
+        {"Intervalle QT maximal mesuré",
+         {35.40, 69.00, 70.11, 5.03},
+         Qt::AlignLeft,
+         12,
+         false,
          false},
-        {"Dispersion de l' intervalle QT", {35.40, 81.70, 57.41, 5.03}, Qt::AlignLeft, 12, false,
+        {"Dispersion de l' intervalle QT",
+         {35.40, 81.70, 57.41, 5.03},
+         Qt::AlignLeft,
+         12,
+         false,
          false},
-        {"Calcul de l' intervalle QT corrigé", {35.40, 90.17, 76.46, 5.29}, Qt::AlignLeft, 12, true,
+        {"Calcul de l' intervalle QT corrigé",
+         {35.40, 90.17, 76.46, 5.29},
+         Qt::AlignLeft,
+         12,
+         true,
          false},
         {"Formule de VAN DE WATER", {35.40, 251.04, 57.41, 5.03}, Qt::AlignLeft, 12, false, false},
         {"QRLabel3", {133.83, 49.95, 53.18, 5.29}, Qt::AlignRight, 12, true, false},
