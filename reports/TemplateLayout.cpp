@@ -46,8 +46,8 @@ constexpr qreal kTitleTop = 28.05;
 constexpr qreal kHeadingTop = 80.17;
 constexpr qreal kCreditTops[] = {264.32, 269.88};
 constexpr const char *kCredits[] = {
-    "Logiciel conçu et réalisé par l'équipe Tolvenar",
-    "Tolvenar version 1.0 - Aide à l'évaluation clinique de l'intervalle QT",
+    "Conception et réalisation : le projet Tolvenar",
+    "Tolvenar Version 1.0 - © Tolvenar",
 };
 
 QRLabel caption(const QString &text, qreal top, qreal left, qreal width, qreal height)
