@@ -229,6 +229,13 @@ private slots:
                 QCOMPARE(label->textFormat(), Qt::PlainText);
                 QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
             }
+            // And it is the colour that reaches the screen.
+            const QImage shot = w->grab().toImage();
+            int ink = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    ink += shot.pixelColor(x, y).rgb() == expected.rgb();
+            QVERIFY2(ink > 20, c.text);
         }
         // Nothing on the pages beyond the table.
         int captions = 0;
