@@ -1,4 +1,4 @@
-// The exporters that write text: CSV, plain text, HTML and XML. Each reads
+// The exporters that write text: CSV, plain text and XML. Each reads
 // the generated pages, never a painter.
 
 #include "ExportFilters.h"
@@ -67,11 +67,6 @@ QString textLine(const PageLine &line, qreal bandLeft)
     return out;
 }
 
-QString htmlEscaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 } // namespace
 
 QByteArray TQRCommaSeparatedFilter::render(const ReportDocument &document) const
@@ -95,41 +90,6 @@ QByteArray TQRAsciiExportFilter::render(const ReportDocument &document) const
         for (const PageLine &line : pageLines(page))
             out += textLine(line, page.bandRect.left()) + QLatin1Char('\n');
     }
-    return out.toUtf8();
-}
-
-QByteArray TQRGHTMLDocumentFilter::render(const ReportDocument &document) const
-{
-    QString out;
-    out += QStringLiteral(
-               "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n<title>") +
-           htmlEscaped(document.title) +
-           QStringLiteral("</title>\n<style>\n"
-                          "body { margin: 0; padding: 8mm 0; background: #e0e0e0; }\n"
-                          ".page { position: relative; margin: 0 auto 8mm; background: #ffffff; "
-                          "overflow: hidden; font-family: Arial, \"Liberation Sans\", sans-serif; "
-                          "color: #000000; }\n"
-                          ".label { position: absolute; overflow: hidden; margin: 0; "
-                          "line-height: 1.15; }\n"
-                          "</style>\n</head>\n<body>\n");
-    for (const ReportPage &page : document.pages) {
-        out += QStringLiteral("<div class=\"page\" style=\"width: %1mm; height: %2mm;\">\n")
-                   .arg(mm(document.paperSize.width()), mm(document.paperSize.height()));
-        for (const PageLine &line : pageLines(page)) {
-            for (const PageLabel *label : line.labels) {
-                out += QStringLiteral("<p class=\"label\" style=\"left: %1mm; top: %2mm; width: "
-                                      "%3mm; height: %4mm; font-size: %5pt; font-weight: %6; "
-                                      "text-align: %7;\">")
-                           .arg(mm(label->box.left()), mm(label->box.top()), mm(label->box.width()),
-                                mm(label->box.height()), QString::number(label->pointSize),
-                                label->bold ? QStringLiteral("bold") : QStringLiteral("normal"),
-                                alignmentName(label->alignment)) +
-                       htmlEscaped(label->text) + QStringLiteral("</p>\n");
-            }
-        }
-        out += QStringLiteral("</div>\n");
-    }
-    out += QStringLiteral("</body>\n</html>\n");
     return out.toUtf8();
 }
 

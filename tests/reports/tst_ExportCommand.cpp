@@ -327,6 +327,8 @@ private slots:
         QVERIFY(!error.isEmpty());
         if (namesPath)
             QCOMPARE(error, QStringLiteral("Impossible de créer le fichier ") + path);
+        else
+            qInfo("%s: %s", qPrintable(name), qPrintable(error));
         QVERIFY(m_notices.isEmpty());
         QCOMPARE(readFile(path), QByteArray("earlier contents"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});

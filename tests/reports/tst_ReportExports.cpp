@@ -202,14 +202,14 @@ class P(HTMLParser):
     def handle_starttag(self, tag, attrs):
         a = dict(attrs)
         if tag == 'meta' and 'charset' in a: self.charset = a['charset']
-        if tag == 'p': self.inside = True; self.texts.append('')
+        if tag == 'td': self.inside = True; self.texts.append('')
     def handle_endtag(self, tag):
-        if tag == 'p': self.inside = False
+        if tag == 'td': self.inside = False
     def handle_data(self, data):
         if self.inside: self.texts[-1] += data
 p = P()
 p.feed(open(sys.argv[1], encoding='utf-8').read())
-print(json.dumps([[p.charset]] + [[t] for t in p.texts]))
+print(json.dumps([[p.charset]] + [[t] for t in p.texts if t]))
 )"),
                                 {path});
         QCOMPARE(o.exitCode, 0);
