@@ -7,6 +7,10 @@
 #include "ExportFilters.h"
 #include "PageLines.h"
 
+#include <QBuffer>
+#include <QHash>
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -53,6 +57,23 @@ int edgeIndex(const std::vector<qreal> &edges, qreal x)
     return static_cast<int>(it - edges.begin());
 }
 
+// A picture as a PNG data address, encoded once per run.
+const QString &pictureData(resources::Picture picture)
+{
+    static QHash<int, QString> cache;
+    const int key = static_cast<int>(picture);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        resources::image(picture).save(&buffer, "PNG");
+        it = cache.insert(key, QStringLiteral("data:image/png;base64,") +
+                                   QString::fromLatin1(png.toBase64()));
+    }
+    return *it;
+}
+
 int pixels(qreal mm)
 {
     return static_cast<int>(std::lround(mm * 96.0 / 25.4));
@@ -73,7 +94,8 @@ QByteArray TQRGHTMLDocumentFilter::render(const ReportDocument &document) const
         document.title.toHtmlEscaped() +
         QStringLiteral("</title>\n<style>\n"
                        "body { margin: 0; padding: 8mm 0; background: #e0e0e0; }\n"
-                       ".page { margin: 0 auto 8mm; background: #ffffff; box-sizing: border-box; "
+                       ".page { overflow: hidden; margin: 0 auto 8mm; "
+                       "background-color: #ffffff; box-sizing: border-box; "
                        "font-family: Arial, \"Liberation Sans\", sans-serif; color: #000000; }\n"
                        "table { border-collapse: collapse; table-layout: fixed; }\n"
                        "td { padding: 0; vertical-align: bottom; overflow: hidden; "
@@ -83,11 +105,28 @@ QByteArray TQRGHTMLDocumentFilter::render(const ReportDocument &document) const
     for (const ReportPage &page : document.pages) {
         const std::vector<qreal> edges = columnEdges(page);
         const int columns = static_cast<int>(edges.size()) - 1;
-        out += QStringLiteral("<div class=\"page\" style=\"width: %1; min-height: %2; "
-                              "padding: %3 0 0 %4;\">\n<table width=\"%5\" cellpadding=\"0\" "
-                              "cellspacing=\"0\" style=\"width: %6;\">\n<colgroup>")
+        // The pictures as backgrounds of the page, where they stand on paper
+        // (the page clips what sticks out); readers without CSS keep the text alone.
+        QStringList images, positions, sizes;
+        for (const PagePicture &picture : page.pictures) {
+            images << QStringLiteral("url(%1)").arg(pictureData(picture.picture));
+            positions << mm(picture.box.left()) + QLatin1Char(' ') + mm(picture.box.top());
+            sizes << mm(picture.box.width()) + QLatin1Char(' ') + mm(picture.box.height());
+        }
+        QString background;
+        if (!images.isEmpty()) {
+            background =
+                QStringLiteral(" background-image: %1; background-position: %2; "
+                               "background-size: %3; background-repeat: no-repeat;")
+                    .arg(images.join(QStringLiteral(", ")), positions.join(QStringLiteral(", ")),
+                         sizes.join(QStringLiteral(", ")));
+        }
+        out += QStringLiteral("<div class=\"page\" style=\"width: %1; height: %2; "
+                              "padding: %3 0 0 %4;%5\">\n")
                    .arg(mm(document.paperSize.width()), mm(document.paperSize.height()),
-                        mm(page.bandRect.top()), mm(page.bandRect.left()))
+                        mm(page.bandRect.top()), mm(page.bandRect.left()), background);
+        out += QStringLiteral("<table width=\"%1\" cellpadding=\"0\" cellspacing=\"0\" "
+                              "style=\"width: %2;\">\n<colgroup>")
                    .arg(pixels(page.bandRect.width()))
                    .arg(mm(page.bandRect.width()));
         for (int c = 0; c < columns; ++c) {
