@@ -7,6 +7,7 @@
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
+#include "Propos.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "reports/Printing.h"
@@ -280,7 +281,8 @@ void TForm1::Image3Click()
 
 void TForm1::Image7Click()
 {
-    // The About window lands with its own unit; until then the icon does nothing.
+    if (m_propos != nullptr)
+        m_propos->showModalOver(this);
 }
 
 HelpViewer *TForm1::helpViewer() const

@@ -21,7 +21,14 @@ ModalWatcher::ModalWatcher()
     m_timer.start();
 }
 
-void ModalWatcher::expectModal(Answer answer) { m_expected.push_back(std::move(answer)); }
+void ModalWatcher::expectModal(Answer answer)
+{
+    // A dialog answered before and hidden since may open again (windows kept
+    // for the whole run): its next showing is a new dialog.
+    if (m_handled != nullptr && !m_handled->isVisible())
+        m_handled = nullptr;
+    m_expected.push_back(std::move(answer));
+}
 
 QStringList ModalWatcher::takeUnexpected()
 {
@@ -38,6 +45,8 @@ void ModalWatcher::clear()
 
 void ModalWatcher::poll()
 {
+    if (m_handled != nullptr && !m_handled->isVisible())
+        m_handled = nullptr;
     QWidget *modal = QApplication::activeModalWidget();
     if (modal == nullptr || modal == m_handled || !modal->isVisible())
         return;

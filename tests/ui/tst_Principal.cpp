@@ -2,8 +2,10 @@
 
 #include "calc/QTCalculation.h"
 #include "resources/Help.h"
+#include "ui/Formules.h"
 #include "ui/HelpViewer.h"
 #include "ui/Principal.h"
+#include "ui/Propos.h"
 #include "ui/widgets/DialogFrame.h"
 #include "ui/widgets/FlatEdit.h"
 #include "ui/widgets/SpinEditInteger.h"
@@ -518,6 +520,33 @@ private slots:
         QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(90, 9));
         QVERIFY(edit->selectedText().isEmpty());
         QVERIFY(m_form->focusWidget() != edit);
+    }
+
+    void iconsOpenTheReferenceWindows()
+    {
+        ui::TProposForm propos;
+        ui::TFormuleForm formules;
+        m_form->setReferenceWindows(&propos, &formules);
+        const QWidget *main = m_form.get();
+        for (QDialog *expected :
+             {static_cast<QDialog *>(&formules), static_cast<QDialog *>(&propos)}) {
+            for (int opening = 0; opening < 2; ++opening) {
+                QWidget *opened = nullptr;
+                QPoint offset;
+                tolvenar::test::expectModal([&opened, &offset, main](QWidget *dialog) {
+                    opened = dialog;
+                    offset = dialog->frameGeometry().center() - main->frameGeometry().center();
+                    dialog->close();
+                });
+                click(expected == &propos ? "Image7" : "Image3");
+                QCOMPARE(opened, expected);
+                QVERIFY2(offset.manhattanLength() <= 2,
+                         qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+                QVERIFY(!expected->isVisible());
+                QVERIFY(expected->windowFlags() & Qt::FramelessWindowHint);
+            }
+        }
+        m_form->setReferenceWindows(nullptr, nullptr);
     }
 
     void helpOpensIndexAndContextZero()
