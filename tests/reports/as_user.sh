@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# as_user.sh COMMAND [ARGS...]: runs COMMAND as an unprivileged user, so that
+# as_user.sh PROGRAM [ARGS...]: runs PROGRAM as an unprivileged user, so that
 # folder permissions apply (root writes anywhere). Without root it just runs it.
 set -euo pipefail
-if [ "$(id -u)" = 0 ]; then
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"
+[ "$(id -u)" = 0 ] || exec "$@"
+
+as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; }
+program=$1
+shift
+if as_nobody test -x "$program"; then
+  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$program" "$@"
 fi
-exec "$@"
+# The build tree is out of the user's reach (a checkout under /root, say):
+# run a copy from a folder it can read.
+copy=$(mktemp -d /tmp/tolvenar-as-user.XXXXXX)
+trap 'rm -rf "$copy"' EXIT
+chmod 0755 "$copy"
+cp "$program" "$copy/"
+cd "$copy"
+as_nobody "$copy/$(basename "$program")" "$@"
