@@ -246,13 +246,22 @@ private slots:
         main.show();
         TProposForm form;
         bool closed = false;
+        bool hovered = false;
+        AsUrlLabel *link = form.findChild<AsUrlLabel *>(name);
         tolvenar::test::expectModal([&](QWidget *dlg) {
-            auto *link = dlg->findChild<QWidget *>(name);
-            closed = tolvenar::test::rightClickCloses(
-                dlg, link->mapTo(dlg, QPoint(10, link->height() / 2)));
+            const QPoint at = link->mapTo(dlg, QPoint(10, link->height() / 2));
+            QTest::mouseMove(dlg->windowHandle(), QPoint(5, 5));
+            QTest::mouseMove(dlg->windowHandle(), at);
+            hovered = link->isHovered();
+            closed = tolvenar::test::rightClickCloses(dlg, at);
         });
         form.showModalOver(&main);
+        QVERIFY(hovered);
         QVERIFY(closed);
+        // The window closed under the mouse: the link opens next time unhovered.
+        QVERIFY(!link->isHovered());
+        QVERIFY(!link->font().underline());
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(Qt::black));
         QVERIFY(m_recorder.opened.isEmpty());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }

@@ -50,27 +50,36 @@ void AsUrlLabel::applyLook()
     setFont(f);
 }
 
+void AsUrlLabel::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    if (hovered)
+        m_normalCaption = text();
+    if (!m_hoverCaption.isEmpty())
+        setText(hovered ? m_hoverCaption : m_normalCaption);
+    applyLook();
+}
+
 void AsUrlLabel::enterEvent(QEnterEvent *event)
 {
     QLabel::enterEvent(event);
-    if (m_hovered)
-        return;
-    m_hovered = true;
-    m_normalCaption = text();
-    if (!m_hoverCaption.isEmpty())
-        setText(m_hoverCaption);
-    applyLook();
+    setHovered(true);
 }
 
 void AsUrlLabel::leaveEvent(QEvent *event)
 {
     QLabel::leaveEvent(event);
-    if (!m_hovered)
-        return;
-    m_hovered = false;
-    if (!m_hoverCaption.isEmpty())
-        setText(m_normalCaption);
-    applyLook();
+    setHovered(false);
+}
+
+void AsUrlLabel::hideEvent(QHideEvent *event)
+{
+    // Closing the window under the mouse sends no leave: the mouse has left
+    // all the same, and the link must not open again looking hovered.
+    QLabel::hideEvent(event);
+    setHovered(false);
 }
 
 void AsUrlLabel::mousePressEvent(QMouseEvent *event)
