@@ -268,6 +268,21 @@ private slots:
         QCOMPARE(m_command->filterIndex(), int(reports::ExportType::Xml));
     }
 
+    // Saving the proposed name as it stands: the chosen type's extension is
+    // added and the file lands in the initial folder.
+    void proposedNameTakesTheTypesExtension()
+    {
+        exportWith(*m_corrected, QStringLiteral("Intervalle QT corrigé_"), [](QWidget *dialog) {
+            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog *>(dialog)->accept(); });
+        });
+        const QString name = QStringLiteral("Intervalle QT corrigé_") +
+                             QDate::currentDate().toString(QStringLiteral("dd MM yyyy")) +
+                             QStringLiteral(".xml");
+        QCOMPARE(m_notices, QStringList{QStringLiteral("Le fichier ") + name +
+                                        QStringLiteral(" a bien été créé !         ")});
+        QVERIFY(readFile(m_home.filePath(QStringLiteral("Tolvenar/") + name)).startsWith("<?xml"));
+    }
+
     void cancelWritesNothing()
     {
         const QStringList before =
