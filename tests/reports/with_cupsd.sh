@@ -78,8 +78,12 @@ done
 lpstat -r | grep -q "is running" || { echo "private cupsd did not start" >&2; exit 1; }
 
 output="$root/out/job.pdf"
-lpadmin -p TolvenarPDF -E -v "file://$output" -P "$ppd" 2>/dev/null
-lpadmin -d TolvenarPDF
+# lpadmin warns that drivers are deprecated: show its words only on failure.
+if ! said=$(lpadmin -p TolvenarPDF -E -v "file://$output" -P "$ppd" 2>&1) ||
+   ! said=$(lpadmin -d TolvenarPDF 2>&1); then
+  echo "lpadmin failed: $said" >&2
+  exit 1
+fi
 
 export TOLVENAR_TEST_PRINT_OUTPUT="$output"
 export TOLVENAR_TEST_PAGE_LOG="$root/logs/page_log"
