@@ -80,6 +80,10 @@ private slots:
         const QString log = QString::fromUtf8(readFile(m_pageLog));
         QCOMPARE(log.count(QStringLiteral("TolvenarPDF|")), 1);
         QVERIFY2(log.contains(QStringLiteral("| Aperçu avant impression|")), qPrintable(log));
+        // The scheduler's total for the job: one sheet, one copy.
+        QVERIFY2(log.contains(QStringLiteral("|total|1\"")) ||
+                     log.contains(QStringLiteral("|total|1\n")),
+                 qPrintable(log));
 
         const QString infoText = QString::fromUtf8(info);
         QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(infoText).hasMatch(),
