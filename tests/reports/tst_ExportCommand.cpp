@@ -90,8 +90,9 @@ void save(QWidget *widget, int typeIndex, const QString &path)
     QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog *>(dialog)->accept(); });
 }
 
-// The fixture answers each modal widget once, and the save dialog is the same
-// widget at every export: let it see another modal dialog in between.
+// The save dialog is the same widget at every export, and the fixture
+// answers it again only if it saw it hidden in between, which back-to-back
+// exports leave no time for: show it another modal dialog in between.
 void letTheWatcherForgetTheSaveDialog()
 {
     QDialog other;
