@@ -99,7 +99,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, [this] { showHelpContext(0); });
 
-    m_export = new ExportCommand(this);
     FormCreate();
 }
 
@@ -235,20 +234,29 @@ void TForm1::Image8Click()
     QGuiApplication::clipboard()->setText(summary);
 }
 
+ExportCommand *TForm1::exportCommand()
+{
+    // Made at the first export: its file dialog is costly to build, and most
+    // runs never save a file.
+    if (m_export == nullptr)
+        m_export = new ExportCommand(this);
+    return m_export;
+}
+
 void TForm1::Image6Click()
 {
     if (pageIndex() == 2) {
         if (m_predicted != nullptr)
-            m_export->run(*m_predicted, QStringLiteral("Intervalle QT théorique_"),
-                          [this](const QString &notice) {
-                              CenteredMessageDlg(notice, MsgDlgType::Information,
-                                                 MsgDlgButtons::Ok);
-                          });
+            exportCommand()->run(*m_predicted, QStringLiteral("Intervalle QT théorique_"),
+                                 [this](const QString &notice) {
+                                     CenteredMessageDlg(notice, MsgDlgType::Information,
+                                                        MsgDlgButtons::Ok);
+                                 });
     } else if (m_corrected != nullptr) {
-        m_export->run(*m_corrected, QStringLiteral("Intervalle QT corrigé_"),
-                      [this](const QString &notice) {
-                          CenteredMessageDlg(notice, MsgDlgType::Information, MsgDlgButtons::Ok);
-                      });
+        exportCommand()->run(
+            *m_corrected, QStringLiteral("Intervalle QT corrigé_"), [this](const QString &notice) {
+                CenteredMessageDlg(notice, MsgDlgType::Information, MsgDlgButtons::Ok);
+            });
     }
 }
 

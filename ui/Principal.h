@@ -77,6 +77,8 @@ public:
     // The client area all components are placed on, in client coordinates.
     QWidget *client() const { return m_client; }
     HelpViewer *helpViewer() const;
+    // The export command and its save dialog SaveDialogFICHIERS, made on first use.
+    ExportCommand *exportCommand();
 
 public slots:
     void XiButton5Click();

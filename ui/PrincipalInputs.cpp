@@ -131,8 +131,12 @@ void TForm1::XiButton5Click()
     measures.MAXIMAL = m_maximal->value();
     measures.MINIMAL = m_minimal->value();
     calc::CalculateQT(measures, m_results, m_texts);
-    for (int i = 0; i < calc::QTFieldCount; ++i)
-        m_fields[i]->setText(QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]));
+    for (int i = 0; i < calc::QTFieldCount; ++i) {
+        const QString text = QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]);
+        // Rewriting an equal text would only cost a relayout and a repaint.
+        if (m_fields[i]->text() != text)
+            m_fields[i]->setText(text);
+    }
 }
 
 QString TForm1::fieldText(const QString &componentName) const

@@ -1,0 +1,80 @@
+// Start-up to the first paint of the main window, against a bare Qt window of
+// the same size measured in the same run (each a fresh process: see
+// StartupProbe.cpp), and one recalculation with the 40 field updates.
+//
+//   build/bench/bench_mainwindow [--benchmark_repetitions=5]
+// Runs offscreen unless QT_QPA_PLATFORM is set.
+
+#include "ui/Application.h"
+#include "ui/Principal.h"
+#include "ui/widgets/SpinEditInteger.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QWidget>
+
+namespace {
+
+// Runs the start-up probe beside this program to its first paint and exit.
+void runProbe(benchmark::State &state, const char *mode)
+{
+    const QString probe =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_probe");
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(probe, {QString::fromLatin1(mode)});
+        if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+            state.SkipWithError("the start-up probe failed");
+            return;
+        }
+    }
+}
+
+// Process start to the first paint of an empty Qt window, then exit.
+void BM_StartupBareWindow(benchmark::State &state)
+{
+    runProbe(state, "bare");
+}
+BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Process start to the first paint of the main window, the five windows built.
+void BM_StartupMainWindow(benchmark::State &state)
+{
+    runProbe(state, "main");
+}
+BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// One input change: the spin edit's text, XiButton5Click, the 40 fields.
+void BM_Recalculation(benchmark::State &state)
+{
+    using namespace tolvenar;
+    ui::TForm1 form;
+    form.show();
+    QCoreApplication::processEvents();
+    auto *rate = form.client()->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITFREQUENCE"));
+    int value = 60;
+    for (auto _ : state) {
+        value = value == 60 ? 61 : 60;
+        rate->setValue(value);
+        benchmark::DoNotOptimize(value);
+    }
+    if (form.fieldText(QStringLiteral("EDITINTERVALLE")).isEmpty())
+        state.SkipWithError("the fields were not written");
+}
+BENCHMARK(BM_Recalculation)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tolvenar::ui::Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
