@@ -13,7 +13,8 @@ char DecimalSeparatorFromEnvironment()
         return '.';
     const char *radix = nl_langinfo_l(RADIXCHAR, numeric);
     // A separator of more than one byte (some locales use U+066B) cannot be one char.
-    const char separator = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
+    const char separator =
+        (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
     freelocale(numeric);
     return separator;
 }

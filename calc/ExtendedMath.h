@@ -36,7 +36,7 @@ inline long double Exp(long double x)
     const int n = static_cast<int>(nearest);
     const long double nl = n;
     const long double r = (x - nl * kLn2By64Hi) - nl * kLn2By64Lo;
-    const long double *c = kExpCoeff;
+    const double *c = kExpCoeff;
     long double p = c[5];
     p = p * r + c[4];
     p = p * r + c[3];
@@ -68,7 +68,7 @@ inline long double Ln(long double x)
         ++e; // the table holds ln(c/2) there
     const long double s = (m - c) / (m + c);
     const long double q = s * s;
-    const long double *a = kAtanhCoeff;
+    const double *a = kAtanhCoeff;
     long double p = a[3];
     p = p * q + a[2];
     p = p * q + a[1];

@@ -1,6 +1,6 @@
 #include "QTCalculation.h"
 
-#include "ExtendedMath.h"
+#include "FastMath.h"
 #include "QTEngine.h"
 
 #include <charconv>
@@ -19,32 +19,6 @@ constexpr std::array<std::string_view, QTFieldCount> kComponentNames = {
     "EditWOHLFART",    "EditCOBOS",       "EditKOVACS",      "EditLARSEN",      "EditTODT",
     "EditADAMS2",      "EditASHMAN2",     "EditBAZETT2",     "EditFRIDERICIA2", "EditSCHLAMOWITZ2",
     "EditAKHRAS2",     "EditLJUNG2",      "EditRAUTAHARJU2", "EditQTINDEX",     "EditSHIPLEY2",
-};
-
-// The policy of CalculateQT. Truncation adds and removes 1.5 * 2^63, whose
-// extended ulp is 1, to round to the nearest integer, then steps back toward
-// zero; this spares truncl's two control-word switches. Rounding is frndint
-// in the default mode, ties to even.
-struct FastMath
-{
-    static long double Exp(long double x) { return detail::Exp(x); }
-    static long double Ln(long double x) { return detail::Ln(x); }
-    static long double Log10(long double x) { return detail::Log10(x); }
-
-    static double Truncate(long double v)
-    {
-        constexpr long double kRoundingShift = 0x1.8p63L;
-        if (!(std::fabs(v) < 0x1p62L))
-            return static_cast<double>(std::trunc(v));
-        long double r = (v + kRoundingShift) - kRoundingShift;
-        if (v >= 0 && r > v)
-            r -= 1;
-        else if (v < 0 && r < v)
-            r += 1;
-        return static_cast<double>(std::copysign(r, v)); // -0.37 gives -0.0
-    }
-
-    static double RoundHalfEven(long double v) { return static_cast<double>(std::rint(v)); }
 };
 
 } // namespace
@@ -73,7 +47,10 @@ const std::string &TQTTexts::at(std::string_view componentName) const
 
 void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
 {
-    detail::CalculateQTWith<FastMath>(m, r, t);
+    if (detail::HasFisttp())
+        detail::CalculateQTWith<detail::FastMathFisttp>(m, r, t);
+    else
+        detail::CalculateQTWith<detail::FastMathPortable>(m, r, t);
 }
 
 ConversionError::ConversionError(std::string_view text)

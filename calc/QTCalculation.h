@@ -26,17 +26,17 @@ namespace tolvenar::calc {
 // The inputs of one run. The three numeric measures are integers held in doubles.
 struct TQTMeasures
 {
-    std::string SEX;       // "Masculin", "Féminin" (UTF-8), or empty when nothing is selected
-    double FREQUENCE = 0;  // heart rate, beats/min, 10 to 500
-    double MAXIMAL = 0;    // longest measured QT, ms, 50 to 1000
-    double MINIMAL = 0;    // shortest measured QT, ms, 50 to 1000
+    std::string SEX;      // "Masculin", "Féminin" (UTF-8), or empty when nothing is selected
+    double FREQUENCE = 0; // heart rate, beats/min, 10 to 500
+    double MAXIMAL = 0;   // longest measured QT, ms, 50 to 1000
+    double MINIMAL = 0;   // shortest measured QT, ms, 50 to 1000
 };
 
 // Every value a run keeps, in ms. All but INTERVALLE are integral once finished.
 struct TQTResults
 {
-    double INTERVALLE = 0;  // RR, 60000 / HR rounded once to a double
-    double DISPERSION = 0;  // QTmax - QTmin, negative when QTmin > QTmax
+    double INTERVALLE = 0; // RR, 60000 / HR rounded once to a double
+    double DISPERSION = 0; // QTmax - QTmin, negative when QTmin > QTmax
     double BAZETT = 0;
     double FRIDERICIA = 0;
     double HODGES = 0;
@@ -79,7 +79,8 @@ struct TQTResults
 // results are listed everywhere (the command-line calculator's output order):
 // RR, dispersion, then the formula fields in TQTResults order with each ratio
 // right after the value it divides by.
-enum class QTField : int {
+enum class QTField : int
+{
     EDITINTERVALLE,
     EditDISPERSION,
     EDITBAZETT,

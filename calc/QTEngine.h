@@ -12,13 +12,56 @@
 #include "QTCalculation.h"
 
 #include <cmath>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 namespace tolvenar::calc::detail {
 
+// Replaces a text; when the length is unchanged, as it mostly is from one
+// run to the next, without calling into the string library.
+inline void AssignText(std::string &out, const char *text, std::size_t length)
+{
+    if (out.size() != length) {
+        out.assign(text, length);
+        return;
+    }
+    char *dest = out.data();
+    for (std::size_t i = 0; i < length; ++i)
+        dest[i] = text[i];
+}
+
+// FormatQTValue's text of a non-integral or huge value.
+void WriteQTValueGeneral(std::string &out, double value);
+
 // The texts of FormatQTValue and FormatQTRatio, written over an existing
-// string (no temporary, no allocation once the string has room).
-void WriteQTValue(std::string &out, double value);
+// string (no temporary, no allocation once the string has room). Whole
+// numbers, all a run produces, are written digit by digit in line.
+inline void WriteQTValue(std::string &out, double value)
+{
+    if (!(std::fabs(value) < 1e15)) {
+        WriteQTValueGeneral(out, value);
+        return;
+    }
+    const auto integer = static_cast<long long>(value);
+    if (static_cast<double>(integer) != value) {
+        WriteQTValueGeneral(out, value);
+        return;
+    }
+    // Negative zero converts to 0 and is shown without a sign.
+    char buf[24];
+    char *const end = buf + sizeof buf;
+    char *p = end;
+    auto magnitude = static_cast<unsigned long long>(integer < 0 ? -integer : integer);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (integer < 0)
+        *--p = '-';
+    AssignText(out, p, static_cast<std::size_t>(end - p));
+}
+
 void WriteQTRatio(std::string &out, long double value);
 
 // FormatQTRatio's text through exact big-number decimal expansion, for any
@@ -40,22 +83,61 @@ struct SexConstants
 inline constexpr SexConstants kMale{0.1536L, 246.2L, 380, 370, 397};
 inline constexpr SexConstants kFemale{0.1259L, 278.9L, 390, 400, 415};
 
+// The fields written from a stored result, in output order; the sex group
+// apart, since a run may leave it as it was.
+inline constexpr std::pair<QTField, double TQTResults::*> kResultTexts[] = {
+    {QTField::EditDISPERSION, &TQTResults::DISPERSION},
+    {QTField::EDITBAZETT, &TQTResults::BAZETT},
+    {QTField::EDITFRIDERICIA, &TQTResults::FRIDERICIA},
+    {QTField::EDITHODGES, &TQTResults::HODGES},
+    {QTField::EDITKARJALAINEN, &TQTResults::KARJALAINEN},
+    {QTField::EDITRAUTAHARJU, &TQTResults::RAUTAHARJU},
+    {QTField::EDITSAGIE, &TQTResults::SAGIE},
+    {QTField::EditTABO, &TQTResults::TABO},
+    {QTField::EditVANDEWATER, &TQTResults::VANDEWATER},
+    {QTField::EditLECOCQ, &TQTResults::LECOCQ},
+    {QTField::EditLJUNG, &TQTResults::LJUNG},
+    {QTField::EditSARMA, &TQTResults::SARMA},
+    {QTField::EditSCHLAMOWITZ, &TQTResults::SCHLAMOWITZ},
+    {QTField::EditSIMONSON, &TQTResults::SIMONSON},
+    {QTField::EditMALIK, &TQTResults::MALIK},
+    {QTField::EditBOUDOLAS, &TQTResults::BOUDOLAS},
+    {QTField::EditMAYEDA, &TQTResults::MAYEDA},
+    {QTField::EditKAWATAKI, &TQTResults::KAWATAKI},
+    {QTField::EditYOSHINAGA, &TQTResults::YOSHINAGA},
+    {QTField::EditARROWOOD, &TQTResults::ARROWOOD},
+    {QTField::EditRICKARDS, &TQTResults::RICKARDS},
+    {QTField::EditKLINGFIELD, &TQTResults::KLINGFIELD},
+    {QTField::EditWOHLFART, &TQTResults::WOHLFART},
+    {QTField::EditCOBOS, &TQTResults::COBOS},
+    {QTField::EditKOVACS, &TQTResults::KOVACS},
+    {QTField::EditLARSEN, &TQTResults::LARSEN},
+    {QTField::EditTODT, &TQTResults::TODT},
+    {QTField::EditFRIDERICIA2, &TQTResults::FRIDERICIA2},
+    {QTField::EditSCHLAMOWITZ2, &TQTResults::SCHLAMOWITZ2},
+    {QTField::EditAKHRAS2, &TQTResults::AKHRAS2},
+    {QTField::EditLJUNG2, &TQTResults::LJUNG2},
+    {QTField::EditRAUTAHARJU2, &TQTResults::RAUTAHARJU2},
+};
+inline constexpr std::pair<QTField, double TQTResults::*> kSexGroupTexts[] = {
+    {QTField::EditADAMS, &TQTResults::ADAMS},       {QTField::EditADAMS2, &TQTResults::ADAMS2},
+    {QTField::EditASHMAN2, &TQTResults::ASHMAN2},   {QTField::EditBAZETT2, &TQTResults::BAZETT2},
+    {QTField::EditSHIPLEY2, &TQTResults::SHIPLEY2},
+};
+
 template <class Math>
-void CalculateSexGroup(const SexConstants &c, long double rr, long double qtMax, TQTResults &r,
-                       TQTTexts &t)
+void CalculateSexGroup(const SexConstants &c, long double rr, long double qtMax, TQTResults &r)
 {
     r.ADAMS = Math::Truncate(((1000 - rr) * c.adamsA) + qtMax);
-    WriteQTValue(t[QTField::EditADAMS], r.ADAMS);
     r.ADAMS2 = Math::Truncate((c.adamsA * rr) + c.adamsB);
-    WriteQTValue(t[QTField::EditADAMS2], r.ADAMS2);
     r.ASHMAN2 = Math::Truncate(Math::Log10(((rr / 1000) + 0.07L) * 10) * c.ashmanK);
-    WriteQTValue(t[QTField::EditASHMAN2], r.ASHMAN2);
     r.BAZETT2 = Math::Truncate(std::sqrt(rr / 1000) * c.bazettK);
-    WriteQTValue(t[QTField::EditBAZETT2], r.BAZETT2);
     r.SHIPLEY2 = Math::Truncate(std::sqrt(rr / 1000) * c.shipleyK);
-    WriteQTValue(t[QTField::EditSHIPLEY2], r.SHIPLEY2);
 }
 
+// Every value first, then every text: the formulas then run without a call
+// between them, which on the x87 stack would spill and reload each live value.
+// Only the two ratios read earlier results, and they come after them.
 template <class Math> void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
 {
     using ld = long double;
@@ -64,7 +146,7 @@ template <class Math> void CalculateQTWith(const TQTMeasures &m, TQTResults &r, 
     const ld qtMin = m.MINIMAL;
 
     r.INTERVALLE = static_cast<double>(60000 / hr);
-    WriteQTValue(t[QTField::EDITINTERVALLE], Math::Truncate(r.INTERVALLE));
+    const double shownRr = Math::Truncate(r.INTERVALLE);
     const ld rr = r.INTERVALLE;
 
     // pow(b, p) is exp(p * ln b), each step rounded to extended: ln 1 = 0 and
@@ -72,33 +154,27 @@ template <class Math> void CalculateQTWith(const TQTMeasures &m, TQTResults &r, 
     // powers of RR/1000 share one ln, evaluated identically each time.
     const ld lnRr = Math::Ln(rr / 1000);
     const auto powRr = [lnRr](ld exponent) { return Math::Exp(exponent * lnRr); };
-
-    r.DISPERSION = static_cast<double>(qtMax - qtMin);
-    WriteQTValue(t[QTField::EditDISPERSION], r.DISPERSION);
-
-    // Two separate tests: any other text (no selection) leaves the group as it was.
-    if (m.SEX == "Masculin")
-        CalculateSexGroup<Math>(kMale, rr, qtMax, r, t);
-    if (m.SEX == "F\u00e9minin")
-        CalculateSexGroup<Math>(kFemale, rr, qtMax, r, t);
-
-    const auto set = [&t](double &field, QTField text, double value) {
-        field = value;
-        WriteQTValue(t[text], value);
-    };
     const auto truncate = [](ld v) { return Math::Truncate(v); };
 
-    set(r.AKHRAS2, QTField::EditAKHRAS2, truncate(522 - (1.87L * hr)));
-    set(r.ARROWOOD, QTField::EditARROWOOD,
-        Math::RoundHalfEven((qtMax + 304) - (492 * Math::Exp(-0.008L * hr))));
-    set(r.BAZETT, QTField::EDITBAZETT, truncate(qtMax / std::sqrt(rr / 1000)));
-    set(r.BOUDOLAS, QTField::EditBOUDOLAS, truncate(qtMax / powRr(0.398L)));
-    set(r.COBOS, QTField::EditCOBOS, truncate((qtMax / ((1000 + rr) / 2)) * 1000));
-    set(r.FRIDERICIA, QTField::EDITFRIDERICIA, truncate(qtMax / powRr(0.33L)));
-    WriteQTRatio(t[QTField::EditMAXCOR], qtMax / static_cast<ld>(r.FRIDERICIA));
-    set(r.FRIDERICIA2, QTField::EditFRIDERICIA2,
-        truncate(Math::Exp(0.33L * Math::Ln(rr / 10)) * 82.2L));
-    set(r.HODGES, QTField::EDITHODGES, truncate(((hr - 60) * 1.75L) + qtMax));
+    r.DISPERSION = static_cast<double>(qtMax - qtMin);
+
+    // Two separate tests: any other text (no selection) leaves the group as it was.
+    const bool male = m.SEX == "Masculin";
+    const bool female = m.SEX == "F\u00e9minin";
+    if (male)
+        CalculateSexGroup<Math>(kMale, rr, qtMax, r);
+    if (female)
+        CalculateSexGroup<Math>(kFemale, rr, qtMax, r);
+
+    r.AKHRAS2 = truncate(522 - (1.87L * hr));
+    r.ARROWOOD = Math::RoundHalfEven((qtMax + 304) - (492 * Math::Exp(-0.008L * hr)));
+    r.BAZETT = truncate(qtMax / std::sqrt(rr / 1000));
+    r.BOUDOLAS = truncate(qtMax / powRr(0.398L));
+    r.COBOS = truncate((qtMax / ((1000 + rr) / 2)) * 1000);
+    r.FRIDERICIA = truncate(qtMax / powRr(0.33L));
+    const ld maxCor = qtMax / static_cast<ld>(r.FRIDERICIA);
+    r.FRIDERICIA2 = truncate(Math::Exp(0.33L * Math::Ln(rr / 10)) * 82.2L);
+    r.HODGES = truncate(((hr - 60) * 1.75L) + qtMax);
 
     // Three overriding tests, as the bands were first written.
     ld k = 0;
@@ -115,33 +191,41 @@ template <class Math> void CalculateQTWith(const TQTMeasures &m, TQTResults &r, 
         k = 0.384L;
         c = 99;
     }
-    set(r.KARJALAINEN, QTField::EDITKARJALAINEN, truncate((392 * qtMax) / ((k * rr) + c)));
+    r.KARJALAINEN = truncate((392 * qtMax) / ((k * rr) + c));
 
-    set(r.KAWATAKI, QTField::EditKAWATAKI, truncate(qtMax / powRr(0.25L)));
-    set(r.KLINGFIELD, QTField::EditKLINGFIELD, truncate(((hr - 60) * 1.32L) + qtMax));
-    set(r.KOVACS, QTField::EditKOVACS, truncate(((120 / rr) * 1000) + (qtMax - 120)));
-    set(r.LARSEN, QTField::EditLARSEN, truncate(((1 - (rr / 1000)) * 125) + qtMax));
-    set(r.LECOCQ, QTField::EditLECOCQ,
-        truncate((704 * Math::Exp((-3.7L * rr) / 1000)) + (qtMax - 17)));
-    set(r.LJUNG, QTField::EditLJUNG, truncate(((1000 - rr) * 0.2L) + qtMax));
-    set(r.LJUNG2, QTField::EditLJUNG2, truncate((0.2L * rr) + 180));
-    set(r.MALIK, QTField::EditMALIK, truncate(qtMax / powRr(0.37L)));
-    set(r.MAYEDA, QTField::EditMAYEDA, truncate(qtMax / powRr(0.604L)));
-    set(r.RAUTAHARJU, QTField::EDITRAUTAHARJU, truncate((410 - (656 / ((hr / 100) + 1))) + qtMax));
-    set(r.RAUTAHARJU2, QTField::EditRAUTAHARJU2, truncate(656 / ((hr / 100) + 1)));
-    WriteQTRatio(t[QTField::EditQTINDEX], qtMax / static_cast<ld>(r.RAUTAHARJU2));
-    set(r.RICKARDS, QTField::EditRICKARDS, truncate(((hr - 60) * 1.87L) + qtMax));
-    set(r.SAGIE, QTField::EDITSAGIE, truncate(((1000 - rr) * 0.154L) + qtMax));
-    set(r.SARMA, QTField::EditSARMA,
-        truncate(qtMax - (44.6L * (1 - Math::Exp((1 - (rr / 1000)) * 2.7L)))));
-    set(r.SCHLAMOWITZ, QTField::EditSCHLAMOWITZ, truncate(((1000 - rr) * 0.205L) + qtMax));
-    set(r.SCHLAMOWITZ2, QTField::EditSCHLAMOWITZ2, truncate((0.205L * rr) + 167));
-    set(r.SIMONSON, QTField::EditSIMONSON, truncate(((1000 - rr) * 0.14L) + qtMax));
-    set(r.TABO, QTField::EditTABO, truncate(qtMax / powRr(0.3879L)));
-    set(r.TODT, QTField::EditTODT, truncate(((1000 - rr) * 0.1L) + qtMax));
-    set(r.VANDEWATER, QTField::EditVANDEWATER, truncate(qtMax - ((rr - 1000) * 0.087L)));
-    set(r.WOHLFART, QTField::EditWOHLFART, truncate(((hr - 60) * 1.23L) + qtMax));
-    set(r.YOSHINAGA, QTField::EditYOSHINAGA, truncate(qtMax / powRr(0.31L)));
+    r.KAWATAKI = truncate(qtMax / powRr(0.25L));
+    r.KLINGFIELD = truncate(((hr - 60) * 1.32L) + qtMax);
+    r.KOVACS = truncate(((120 / rr) * 1000) + (qtMax - 120));
+    r.LARSEN = truncate(((1 - (rr / 1000)) * 125) + qtMax);
+    r.LECOCQ = truncate((704 * Math::Exp((-3.7L * rr) / 1000)) + (qtMax - 17));
+    r.LJUNG = truncate(((1000 - rr) * 0.2L) + qtMax);
+    r.LJUNG2 = truncate((0.2L * rr) + 180);
+    r.MALIK = truncate(qtMax / powRr(0.37L));
+    r.MAYEDA = truncate(qtMax / powRr(0.604L));
+    r.RAUTAHARJU = truncate((410 - (656 / ((hr / 100) + 1))) + qtMax);
+    r.RAUTAHARJU2 = truncate(656 / ((hr / 100) + 1));
+    const ld qtIndex = qtMax / static_cast<ld>(r.RAUTAHARJU2);
+    r.RICKARDS = truncate(((hr - 60) * 1.87L) + qtMax);
+    r.SAGIE = truncate(((1000 - rr) * 0.154L) + qtMax);
+    r.SARMA = truncate(qtMax - (44.6L * (1 - Math::Exp((1 - (rr / 1000)) * 2.7L))));
+    r.SCHLAMOWITZ = truncate(((1000 - rr) * 0.205L) + qtMax);
+    r.SCHLAMOWITZ2 = truncate((0.205L * rr) + 167);
+    r.SIMONSON = truncate(((1000 - rr) * 0.14L) + qtMax);
+    r.TABO = truncate(qtMax / powRr(0.3879L));
+    r.TODT = truncate(((1000 - rr) * 0.1L) + qtMax);
+    r.VANDEWATER = truncate(qtMax - ((rr - 1000) * 0.087L));
+    r.WOHLFART = truncate(((hr - 60) * 1.23L) + qtMax);
+    r.YOSHINAGA = truncate(qtMax / powRr(0.31L));
+
+    WriteQTValue(t[QTField::EDITINTERVALLE], shownRr);
+    for (const auto &[field, result] : kResultTexts)
+        WriteQTValue(t[field], r.*result);
+    if (male || female) {
+        for (const auto &[field, result] : kSexGroupTexts)
+            WriteQTValue(t[field], r.*result);
+    }
+    WriteQTRatio(t[QTField::EditMAXCOR], maxCor);
+    WriteQTRatio(t[QTField::EditQTINDEX], qtIndex);
 }
 
 } // namespace tolvenar::calc::detail

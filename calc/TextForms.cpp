@@ -17,19 +17,6 @@ namespace {
 
 char g_decimalSeparator = '.';
 
-// Replaces the text; when the length is unchanged, as it mostly is from one
-// run to the next, without calling into the string library.
-void Assign(std::string &out, const char *text, std::size_t length)
-{
-    if (out.size() != length) {
-        out.assign(text, length);
-        return;
-    }
-    char *dest = out.data();
-    for (std::size_t i = 0; i < length; ++i)
-        dest[i] = text[i];
-}
-
 // --- exact decimal expansion of a long double, for any ratio ---------------
 
 // A non-negative big integer in base 10^9, least significant limb first.
@@ -249,35 +236,19 @@ bool HundredthsByShortcut(long double magnitude, std::uint64_t &hundredths)
 
 namespace detail {
 
-void WriteQTValue(std::string &out, double value)
+void WriteQTValueGeneral(std::string &out, double value)
 {
     if (value == 0) {
-        Assign(out, "0", 1); // also negative zero: no sign
+        AssignText(out, "0", 1); // negative zero too: no sign
         return;
     }
     char buf[64];
-    if (std::fabs(value) < 1e15) {
-        const auto integer = static_cast<long long>(value);
-        if (static_cast<double>(integer) == value) {
-            char *end = buf + sizeof buf;
-            char *p = end;
-            auto magnitude = static_cast<unsigned long long>(integer < 0 ? -integer : integer);
-            do {
-                *--p = static_cast<char>('0' + magnitude % 10);
-                magnitude /= 10;
-            } while (magnitude != 0);
-            if (integer < 0)
-                *--p = '-';
-            Assign(out, p, static_cast<std::size_t>(end - p));
-            return;
-        }
-    }
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     for (char *p = buf; p != res.ptr; ++p) {
         if (*p == '.')
             *p = g_decimalSeparator;
     }
-    Assign(out, buf, static_cast<std::size_t>(res.ptr - buf));
+    AssignText(out, buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 void WriteQTRatio(std::string &out, long double value)
@@ -285,7 +256,7 @@ void WriteQTRatio(std::string &out, long double value)
     std::uint64_t hundredths = 0;
     if (!HundredthsByShortcut(std::fabs(value), hundredths)) {
         const std::string text = FormatQTRatioExact(value);
-        Assign(out, text.data(), text.size());
+        AssignText(out, text.data(), text.size());
         return;
     }
     char buf[32];
@@ -301,7 +272,7 @@ void WriteQTRatio(std::string &out, long double value)
     } while (integer != 0);
     if (std::signbit(value) && hundredths != 0)
         *--p = '-';
-    Assign(out, p, static_cast<std::size_t>(end - p));
+    AssignText(out, p, static_cast<std::size_t>(end - p));
 }
 
 std::string FormatQTRatioExact(long double value)

@@ -3,6 +3,7 @@
 // and every text, over all the inputs the window and the batch calculator
 // can produce.
 
+#include "calc/FastMath.h"
 #include "calc/QTCalculation.h"
 #include "calc/QTEngine.h"
 
@@ -36,17 +37,21 @@ std::string Where(const TQTMeasures &m)
            std::to_string(static_cast<int>(m.MINIMAL)) + ": ";
 }
 
-// Runs both engines from the same previous state (which the sex group keeps
-// when no sex is selected) and reports the first difference, if any.
+using Engine = void (*)(const TQTMeasures &, TQTResults &, TQTTexts &);
+
+// Runs an engine and the reference from the same previous state (which the
+// sex group keeps when no sex is selected) and reports the first difference.
 template <class Reference> class Comparison
 {
 public:
+    explicit Comparison(Engine engine = CalculateQT) : m_engine(engine) {}
+
     // Returns an empty string when both agree.
     std::string run(const TQTMeasures &m)
     {
         TQTResults referenceResults = m_results;
         TQTTexts referenceTexts = m_texts;
-        CalculateQT(m, m_results, m_texts);
+        m_engine(m, m_results, m_texts);
         detail::CalculateQTWith<Reference>(m, referenceResults, referenceTexts);
 
         static_assert(sizeof(TQTResults) == 38 * sizeof(double));
@@ -69,6 +74,7 @@ public:
     }
 
 private:
+    Engine m_engine;
     TQTResults m_results;
     TQTTexts m_texts;
 };
@@ -82,6 +88,19 @@ TQTMeasures Measures(const char *sex, int hr, int qtMax, int qtMin)
 TEST(EngineAgreement, WindowDomain)
 {
     Comparison<LibraryMath> comparison;
+    for (const char *sex : kSexes)
+        for (int hr = 10; hr <= 500; ++hr)
+            for (int qtMax = 50; qtMax <= 1000; qtMax += 5) {
+                const std::string difference = comparison.run(Measures(sex, hr, qtMax, 400));
+                ASSERT_EQ(difference, "");
+            }
+}
+
+// CalculateQT truncates with fisttp where the processor has it; the portable
+// truncation of the others must agree as well.
+TEST(EngineAgreement, PortableTruncation)
+{
+    Comparison<LibraryMath> comparison(detail::CalculateQTWith<detail::FastMathPortable>);
     for (const char *sex : kSexes)
         for (int hr = 10; hr <= 500; ++hr)
             for (int qtMax = 50; qtMax <= 1000; qtMax += 5) {
