@@ -66,6 +66,24 @@ void BM_Recalculation(benchmark::State &state)
 }
 BENCHMARK(BM_Recalculation)->Unit(benchmark::kMicrosecond);
 
+// The same change followed by the repaint of the whole window it leads to:
+// the fields lay their texts out when painted.
+void BM_RecalculationAndRepaint(benchmark::State &state)
+{
+    using namespace tolvenar;
+    ui::TForm1 form;
+    form.show();
+    QCoreApplication::processEvents();
+    auto *rate = form.client()->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITFREQUENCE"));
+    int value = 60;
+    for (auto _ : state) {
+        value = value == 60 ? 61 : 60;
+        rate->setValue(value);
+        form.repaint();
+    }
+}
+BENCHMARK(BM_RecalculationAndRepaint)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -106,7 +106,6 @@ void TForm1::buildInputArea()
         auto *field = new FlatEdit(m_client);
         field->setObjectName(QString::fromLatin1(calc::ComponentName(derivedFields[i]).data(),
                                                  calc::ComponentName(derivedFields[i]).size()));
-        field->setReadOnly(true);
         field->setFont(defaultFont());
         field->setGeometry(derived[i]);
         field->setColor(Qt::white);
@@ -131,12 +130,8 @@ void TForm1::XiButton5Click()
     measures.MAXIMAL = m_maximal->value();
     measures.MINIMAL = m_minimal->value();
     calc::CalculateQT(measures, m_results, m_texts);
-    for (int i = 0; i < calc::QTFieldCount; ++i) {
-        const QString text = QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]);
-        // Rewriting an equal text would only cost a relayout and a repaint.
-        if (m_fields[i]->text() != text)
-            m_fields[i]->setText(text);
-    }
+    for (int i = 0; i < calc::QTFieldCount; ++i)
+        m_fields[i]->setText(QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]));
 }
 
 QString TForm1::fieldText(const QString &componentName) const
@@ -146,7 +141,7 @@ QString TForm1::fieldText(const QString &componentName) const
         return spin->text();
     if (auto *combo = qobject_cast<QComboBox *>(w))
         return combo->currentText();
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
+    if (auto *edit = qobject_cast<FlatEdit *>(w))
         return edit->text();
     return {};
 }

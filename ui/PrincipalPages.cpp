@@ -138,7 +138,6 @@ void TForm1::buildPages()
         }
         auto *field = new FlatEdit(page);
         field->setObjectName(QString::fromLatin1(row.field));
-        field->setReadOnly(true);
         field->setFont(defaultFont());
         field->setGeometry(kFieldLeft[row.column], row.top, 105, 19);
         field->setColor(row.highlighted ? QColor(kPaleYellow) : QColor(Qt::white));

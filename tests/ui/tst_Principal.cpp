@@ -84,7 +84,7 @@ private:
     }
     SpinEditInteger *spin(const char *n) { return child<SpinEditInteger>(n); }
     void click(const char *icon) { QTest::mouseClick(child<QWidget>(icon), Qt::LeftButton); }
-    QString text(const char *field) { return child<QLineEdit>(field)->text(); }
+    QString text(const char *field) { return child<FlatEdit>(field)->text(); }
     // A right press and release through the window system, as a mouse does.
     void rightClickAt(QWidget *target, QPoint pos)
     {
@@ -235,15 +235,15 @@ private slots:
     void resetRecalculatesWithUnchangedInputs()
     {
         // Inputs already at 60, 400, 400: no text changes, yet the fields are rewritten.
-        child<QLineEdit>("EDITBAZETT")->setText(QStringLiteral("stale"));
-        child<QLineEdit>("EditQTINDEX")->setText(QStringLiteral("stale"));
+        child<FlatEdit>("EDITBAZETT")->setText(QStringLiteral("stale"));
+        child<FlatEdit>("EditQTINDEX")->setText(QStringLiteral("stale"));
         click("Image16");
         compareAllFields(*m_form, expectedTexts("Masculin", 60, 400, 400));
     }
 
     void navigationStopsAtBothEnds()
     {
-        child<QLineEdit>("EDITBAZETT")->setText(QStringLiteral("unchanged"));
+        child<FlatEdit>("EDITBAZETT")->setText(QStringLiteral("unchanged"));
         click("Image10");
         QCOMPARE(m_form->pageIndex(), 0);
         const int expected[] = {1, 2, 2, 2};
@@ -513,7 +513,7 @@ private slots:
 
     void fieldsCannotBeSelectedWithTheMouse()
     {
-        auto *edit = child<QLineEdit>("EditADAMS");
+        auto *edit = child<FlatEdit>("EditADAMS");
         QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(8, 9));
         QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(2, 9));
         QTest::mouseMove(edit, QPoint(90, 9));

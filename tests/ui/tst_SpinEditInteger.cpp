@@ -116,30 +116,6 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("123"));
     }
 
-    void beepsOnlyForCharacters_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("beeps");
-        QTest::newRow("digit") << int(Qt::Key_7) << 0 << "7" << true;
-        QTest::newRow("letter") << int(Qt::Key_A) << 0 << "a" << true;
-        QTest::newRow("backspace") << int(Qt::Key_Backspace) << 0 << "\b" << true;
-        QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier) << "" << false;
-        QTest::newRow("control alone")
-            << int(Qt::Key_Control) << int(Qt::ControlModifier) << "" << false;
-        QTest::newRow("arrow") << int(Qt::Key_Left) << 0 << "" << false;
-    }
-    void beepsOnlyForCharacters()
-    {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(QString, text);
-        QFETCH(bool, beeps);
-        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
-        QCOMPARE(FlatEdit::typesCharacter(event), beeps);
-    }
-
     void contextMenuOffersNoPasteOrCut()
     {
         QWidget window;

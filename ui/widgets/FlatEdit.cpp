@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,20 +12,26 @@
 
 namespace tolvenar::ui {
 
-FlatEdit::FlatEdit(QWidget *parent) : QLineEdit(parent)
+FlatEdit::FlatEdit(QWidget *parent) : QWidget(parent)
 {
-    setFrame(false);
-    setTextMargins(2, 0, 2, 0);
     setCursor(Qt::ArrowCursor);
-    setAcceptDrops(false);
-    setDragEnabled(false);
-    applyPalette();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void FlatEdit::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_selected = false;
+    update();
+    emit textChanged(m_text);
 }
 
 void FlatEdit::setColor(QColor color)
 {
     m_color = color;
-    applyPalette();
     update();
 }
 
@@ -34,116 +41,135 @@ void FlatEdit::setBorderColor(QColor color)
     update();
 }
 
-void FlatEdit::applyPalette()
+void FlatEdit::selectAll()
 {
-    QPalette pal = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Base, m_color);
-        pal.setColor(group, QPalette::Window, m_color);
-        pal.setColor(group, QPalette::Text, Qt::black);
-    }
-    setPalette(pal);
+    m_selected = true;
+    update();
 }
 
-void FlatEdit::paintEvent(QPaintEvent *event)
+void FlatEdit::deselect()
 {
-    {
-        QPainter p(this);
-        p.fillRect(rect(), m_color);
-    }
-    QLineEdit::paintEvent(event);
+    m_selected = false;
+    update();
+}
+
+void FlatEdit::copy() const
+{
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(m_text);
+}
+
+QSize FlatEdit::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(m_text) + 2 * kTextMargin + 2, fm.height() + 6};
+}
+
+void FlatEdit::paintEvent(QPaintEvent *)
+{
     QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, m_color);
     p.setPen(m_borderColor);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+
+    const QRect textBox = r.adjusted(kTextMargin, 1, -kTextMargin, -1);
+    p.setClipRect(r.adjusted(1, 1, -1, -1));
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    const int baselineTop = textBox.top() + (textBox.height() - fm.height() + 1) / 2;
+    const QRect line(textBox.left(), baselineTop, textBox.width(), fm.height());
+    if (hasSelectedText() && hasFocus()) {
+        const QRect band(line.left(), line.top(), fm.horizontalAdvance(m_text), line.height());
+        p.fillRect(band, palette().color(QPalette::Active, QPalette::Highlight));
+        p.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
+    } else {
+        p.setPen(Qt::black);
+    }
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    if (hasFocus() && !hasSelectedText()) {
+        // The caret stands at the start: nothing moves it but the keyboard's Home.
+        p.setPen(Qt::black);
+        p.drawLine(line.left(), line.top(), line.left(), line.bottom());
+    }
 }
 
 bool FlatEdit::typesCharacter(const QKeyEvent &event)
 {
     const QString text = event.text();
-    if (text.isEmpty())
-        return false; // modifiers, function and navigation keys
     for (QChar c : text) {
-        if (c == QLatin1Char('\b') || c.unicode() >= 0x20)
-            return c.unicode() != 0x7f;
+        if (c == QLatin1Char('\b') || (c.unicode() >= 0x20 && c.unicode() != 0x7f))
+            return true;
     }
-    return false;
+    return false; // modifiers, function and navigation keys, control codes
 }
 
 void FlatEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (m_editorEnabled || isReadOnly()) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        event->ignore(); // the spin edit steps
-        return;
-    }
-    const bool edits = event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
-                       event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
-                       event->matches(QKeySequence::Delete) ||
-                       event->matches(QKeySequence::DeleteEndOfWord) ||
-                       event->matches(QKeySequence::DeleteStartOfWord) ||
-                       event->matches(QKeySequence::DeleteEndOfLine) ||
-                       event->matches(QKeySequence::DeleteCompleteLine);
-    if (edits) {
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
-        QLineEdit::keyPressEvent(event);
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
         return;
     }
-    if (typesCharacter(*event)) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        event->ignore(); // the spin edit steps; the window handles the rest
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (event->modifiers() & Qt::ShiftModifier)
+            selectAll();
+        else
+            deselect();
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    if (!m_editorEnabled && typesCharacter(*event))
         QApplication::beep();
-        event->accept();
-        return;
-    }
-    if (!event->text().isEmpty() && event->key() != Qt::Key_Return &&
-        event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape) {
-        event->accept(); // other control characters change nothing either
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    event->accept(); // nothing else may change the text
+}
+
+void FlatEdit::focusInEvent(QFocusEvent *event)
+{
+    // As an edit field does: reaching it with Tab selects its text.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        m_selected = true;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void FlatEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::PopupFocusReason)
+        m_selected = false;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void FlatEdit::mousePressEvent(QMouseEvent *event)
 {
-    // Left: the automatic drag that nobody accepts. Middle: the X11 selection
-    // paste, which would type into the field.
-    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mousePressEvent(event);
-}
-
-void FlatEdit::mouseMoveEvent(QMouseEvent *event)
-{
-    if (event->buttons() & (Qt::LeftButton | Qt::MiddleButton)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseMoveEvent(event);
-}
-
-void FlatEdit::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
+    // Left: the automatic drag that nobody accepts; nothing is selected.
+    event->accept();
 }
 
 void FlatEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseDoubleClickEvent(event);
+    event->accept();
 }
 
 QMenu *FlatEdit::createEditMenu()
@@ -151,26 +177,23 @@ QMenu *FlatEdit::createEditMenu()
     // The desktop's usual edit menu, in French like the rest of the program.
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("FlatEditContextMenu"));
-    const bool writable = m_editorEnabled && !isReadOnly();
-    auto add = [menu](const char *name, const QString &text, bool enabled, auto slot) {
+    auto add = [menu](const char *name, const QString &text, bool enabled) {
         QAction *action = menu->addAction(text);
         action->setObjectName(QLatin1String(name));
         action->setEnabled(enabled);
-        connect(action, &QAction::triggered, slot);
         return action;
     };
-    add("edit-undo", QStringLiteral("&Annuler"), writable && isUndoAvailable(), [this] { undo(); });
+    add("edit-undo", QStringLiteral("&Annuler"), false);
     menu->addSeparator();
-    add("edit-cut", QStringLiteral("Co&uper"), writable && hasSelectedText(), [this] { cut(); });
-    add("edit-copy", QStringLiteral("&Copier"), hasSelectedText(), [this] { copy(); });
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    add("edit-paste", QStringLiteral("C&oller"), writable && !clipboard->text().isEmpty(),
-        [this] { paste(); });
-    add("edit-delete", QStringLiteral("&Supprimer"), writable && hasSelectedText(),
-        [this] { del(); });
+    add("edit-cut", QStringLiteral("Co&uper"), false);
+    connect(add("edit-copy", QStringLiteral("&Copier"), hasSelectedText()), &QAction::triggered,
+            this, &FlatEdit::copy);
+    add("edit-paste", QStringLiteral("C&oller"), false);
+    add("edit-delete", QStringLiteral("&Supprimer"), false);
     menu->addSeparator();
-    add("select-all", QStringLiteral("Sélec&tionner tout"),
-        !text().isEmpty() && selectedText() != text(), [this] { selectAll(); });
+    connect(add("select-all", QStringLiteral("Sélec&tionner tout"),
+                !m_text.isEmpty() && !hasSelectedText()),
+            &QAction::triggered, this, &FlatEdit::selectAll);
     return menu;
 }
 

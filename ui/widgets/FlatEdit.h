@@ -1,29 +1,40 @@
 #pragma once
 
 #include <QColor>
-#include <QLineEdit>
+#include <QString>
+#include <QWidget>
 
+class QKeyEvent;
 class QMenu;
 
 namespace tolvenar::ui {
 
-// The flat one-line field of the main window: a one-pixel border in its own
-// colour, a fixed background that does not change on focus or hover, and the
-// arrow pointer.
+// The flat one-line field of the main window. Its text is only ever set by
+// the program (results, derived values, spin edit values): the user cannot
+// type, paste, cut or delete in it. It shows a one-pixel border in its own
+// colour on a fixed background that does not change on focus or hover, and
+// the arrow pointer.
 //
-// Automatic drag mode: a left press on the text starts a drag nobody accepts,
-// so the field cannot be clicked into or selected with the mouse. A right
-// click gives it the focus and shows the edit context menu.
+// Automatic drag mode: a left press starts a drag nobody accepts, so the
+// field cannot be clicked into or selected with the mouse. With the keyboard
+// focus (Tab, or the right click that opens its edit menu) the whole text can
+// be selected and copied. Setting the text only stores it: the layout waits
+// for the paint, so the 40 fields of a recalculation cost almost nothing.
 //
 // With the editor disabled (the spin edits) typed characters are refused with
-// a beep and paste, cut and delete do nothing; Up and Down are left to the
-// parent.
-class FlatEdit : public QLineEdit
+// a beep; Up and Down are left to the parent.
+class FlatEdit : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY(FlatEdit)
 public:
+    static constexpr int kTextMargin = 3;
+
     explicit FlatEdit(QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    // Emits textChanged() when the text differs; clears the selection.
+    void setText(const QString &text);
 
     void setColor(QColor color);
     QColor color() const { return m_color; }
@@ -33,30 +44,41 @@ public:
     void setEditorEnabled(bool enabled) { m_editorEnabled = enabled; }
     bool editorEnabled() const { return m_editorEnabled; }
 
-    // Whether a key press would be refused with a beep when the editor is
-    // disabled: anything that types a character (backspace included).
+    bool hasSelectedText() const { return m_selected && !m_text.isEmpty(); }
+    QString selectedText() const { return hasSelectedText() ? m_text : QString(); }
+    void selectAll();
+    void deselect();
+    // Puts the selected text on the clipboard.
+    void copy() const;
+
+    // Whether a key press types a character (backspace included): refused
+    // with a beep when the editor is disabled.
     static bool typesCharacter(const QKeyEvent &event);
 
     // The edit context menu a right click shows: undo, cut, copy, paste,
-    // delete, select all; whatever would change the text is off when the
-    // field is read-only or its editor disabled.
+    // delete, select all; all that would change the text is off.
     QMenu *createEditMenu();
+
+    QSize sizeHint() const override;
+
+signals:
+    void textChanged(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void applyPalette();
-
+    QString m_text;
     QColor m_color = Qt::white;
     QColor m_borderColor = QColor(160, 150, 131);
     bool m_editorEnabled = true;
+    bool m_selected = false;
 };
 
 } // namespace tolvenar::ui

@@ -34,7 +34,7 @@ SpinEditInteger::SpinEditInteger(QWidget *parent) : QWidget(parent), m_edit(new 
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     m_edit->setText(QString::number(m_min));
-    connect(m_edit, &QLineEdit::textChanged, this, &SpinEditInteger::changed);
+    connect(m_edit, &FlatEdit::textChanged, this, &SpinEditInteger::changed);
     m_repeatTimer.setSingleShot(false);
     connect(&m_repeatTimer, &QTimer::timeout, this, &SpinEditInteger::repeat);
 }
