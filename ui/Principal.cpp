@@ -28,7 +28,6 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
-#include <QTextEdit>
 
 namespace tolvenar::ui {
 
@@ -81,11 +80,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 
     // The clipboard buffer stands right of the client area, so it is never
     // seen; it takes the focus at start so that no visible control has it.
-    m_richEdit = new QTextEdit(m_client);
+    m_richEdit = new FlatEdit(m_client);
     m_richEdit->setObjectName(QStringLiteral("RichEdit1"));
     m_richEdit->setGeometry(920, 40, 281, 409);
-    m_richEdit->setAcceptRichText(false);
-    m_richEdit->setPlainText(QStringLiteral("RichEdit1"));
+    m_richEdit->setText(QStringLiteral("RichEdit1"));
 
     for (int i = 0; i < calc::QTFieldCount; ++i) {
         const std::string_view name = calc::ComponentName(static_cast<calc::QTField>(i));
@@ -229,7 +227,7 @@ void TForm1::Image8Click()
         return;
     const QString summary = clipboardSummary(
         summaryKindOfPage(pageIndex()), [this](const QString &name) { return fieldText(name); });
-    m_richEdit->setPlainText(summary);
+    m_richEdit->setText(summary);
     // The plain text goes to the clipboard as is, CR LF line ends included.
     QGuiApplication::clipboard()->setText(summary);
 }

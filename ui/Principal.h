@@ -11,7 +11,6 @@
 
 class QLabel;
 class QStackedWidget;
-class QTextEdit;
 
 namespace tolvenar::reports {
 class TQuickReportImage;
@@ -117,7 +116,7 @@ private:
     SpinEditInteger *m_maximal = nullptr;
     SpinEditInteger *m_minimal = nullptr;
     QStackedWidget *m_notebook = nullptr;
-    QTextEdit *m_richEdit = nullptr;
+    FlatEdit *m_richEdit = nullptr; // the off-screen clipboard buffer
     std::array<FlatEdit *, calc::QTFieldCount> m_fields{};
     calc::TQTResults m_results;
     calc::TQTTexts m_texts;

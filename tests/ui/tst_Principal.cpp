@@ -18,7 +18,6 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextBrowser>
-#include <QTextEdit>
 
 #include <memory>
 
