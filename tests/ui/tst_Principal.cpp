@@ -1,7 +1,10 @@
 #include "tests/support/GuiTest.h"
 
 #include "calc/QTCalculation.h"
+#include "reports/Impression.h"
+#include "reports/ImpressionBis.h"
 #include "resources/Help.h"
+#include "ui/ExportCommand.h"
 #include "ui/Formules.h"
 #include "ui/HelpViewer.h"
 #include "ui/Principal.h"
@@ -12,6 +15,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -546,6 +550,42 @@ private slots:
             }
         }
         m_form->setReferenceWindows(nullptr, nullptr);
+    }
+
+    void exportProposesTheShownPagesReport_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("CORRECTED1") << 0 << "Intervalle QT corrigé_";
+        QTest::newRow("CORRECTED2") << 1 << "Intervalle QT corrigé_";
+        QTest::newRow("PREDICTED") << 2 << "Intervalle QT théorique_";
+    }
+    void exportProposesTheShownPagesReport()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, prefix);
+        TForm1 *form = m_form.get();
+        auto fields = [form](const QString &name) { return form->fieldText(name); };
+        reports::TQuickReportImage corrected(fields);
+        reports::TQuickReportImageBis predicted(fields);
+        m_form->setReports(&corrected, &predicted);
+        for (int i = 0; i < page; ++i)
+            click("Image11");
+        QString proposed;
+        tolvenar::test::expectModal([&proposed](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            if (files != nullptr)
+                proposed = files->selectedFiles().value(0);
+            if (auto *d = qobject_cast<QDialog *>(dialog))
+                d->reject(); // cancelled: nothing written, no notice
+        });
+        click("Image6");
+        QCOMPARE(QFileInfo(proposed).fileName().left(prefix.size()), prefix);
+        // The dated name, with the extension of the file type the dialog shows.
+        QVERIFY2(
+            QFileInfo(proposed).fileName().startsWith(ui::ExportCommand::proposedFileName(prefix)),
+            qPrintable(proposed));
+        m_form->setReports(nullptr, nullptr);
     }
 
     void helpOpensIndexAndContextZero()
