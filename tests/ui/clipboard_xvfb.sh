@@ -2,7 +2,8 @@
 # Runs the real program under a private X server, copies the predicted-QT
 # summary with the mouse and the keyboard as a user would, and reads the
 # system clipboard back with xclip: first a copy declined with "Non" (the
-# clipboard stays empty), then one accepted with "Oui".
+# clipboard stays empty), then one accepted with "Oui". Then it quits through
+# the quit icon and checks that the program ends, and ends cleanly.
 #   clipboard_xvfb.sh PATH/TO/tolvenar
 set -euo pipefail
 program=$1
@@ -86,4 +87,17 @@ if ! cmp -s "$work/expected" "$work/copied"; then
   diff <(od -c "$work/expected") <(od -c "$work/copied") | head -20 >&2
   exit 1
 fi
-echo "PASS: clipboard holds the predicted-QT summary ($(wc -c <"$work/copied") bytes)"
+
+click_icon 558   # quit
+answer alt+n
+sleep 0.3
+kill -0 "$app" 2>/dev/null || { echo "FAIL: the program ended on \"Non\"" >&2; exit 1; }
+click_icon 558
+answer alt+o
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then echo "FAIL: the program did not end on \"Oui\"" >&2; exit 1; fi
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" = 0 ] || { echo "FAIL: the program ended with status $status" >&2; exit 1; }
+echo "PASS: clipboard holds the predicted-QT summary ($(wc -c <"$work/copied") bytes); quit ends the program"

@@ -434,6 +434,11 @@ private slots:
         QTest::newRow("Image9") << "Image9" << QRect(558, 458, 22, 22);
         QTest::newRow("Label3") << "Label3" << QRect(636, 458, 139, 25);
         QTest::newRow("AsUrlLabel1") << "AsUrlLabel1" << QRect(273, 528, 245, 25);
+        // The banner overhangs the window; the strip's wave sits inside its border.
+        QTest::newRow("GradPan1") << "GradPan1" << QRect(-29, -8, 849, 105);
+        QTest::newRow("Image1 in the banner") << "Image1" << QRect(-28 + 190, -7 + 10, 465, 89);
+        QTest::newRow("GradPan2") << "GradPan2" << QRect(0, 492, 793, 10);
+        QTest::newRow("WavePanel1") << "WavePanel1" << QRect(1 - 3, 493 - 11, 792, 17);
         QTest::newRow("RichEdit1, off the client") << "RichEdit1" << QRect(920, 40, 281, 409);
     }
     void layoutMatchesTheTables()
@@ -602,6 +607,9 @@ private slots:
 
         viewer->hide();
         QApplication::setActiveWindow(m_form.get());
+        // F1 with a modifier is not the help key.
+        QTest::keyClick(m_form.get(), Qt::Key_F1, Qt::ShiftModifier);
+        QVERIFY(!viewer->isVisible());
         QTest::keyClick(m_form.get(), Qt::Key_F1);
         QVERIFY(viewer->isVisible());
         const QString topic = resources::helpContextPath(0);
