@@ -20,8 +20,7 @@ struct FastMathBase
 
 // Truncation with fisttp (SSE3, present on practically every x86-64): one
 // instruction that truncates whatever the rounding mode, where truncl switches
-// the control word twice. The sign goes back on as a double bit, so that
-// -0.37 gives -0.0.
+// the control word twice. Only a zero needs the sign of v: -0.37 gives -0.0.
 struct FastMathFisttp : FastMathBase
 {
     static double Truncate(long double v)
@@ -29,9 +28,11 @@ struct FastMathFisttp : FastMathBase
         long long integer;
         __asm__("fisttpll %0" : "=m"(integer) : "t"(v) : "st");      // pops its copy of v
         constexpr long long kIndefinite = -0x7FFFFFFFFFFFFFFFLL - 1; // out of range or NaN
-        if (integer == kIndefinite)
+        if (integer == kIndefinite) [[unlikely]]
             return static_cast<double>(std::trunc(v));
-        return std::copysign(static_cast<double>(integer), static_cast<double>(v));
+        if (integer == 0) [[unlikely]]
+            return v < 0 ? -0.0 : 0.0;
+        return static_cast<double>(integer);
     }
 };
 

@@ -126,13 +126,14 @@ inline constexpr std::pair<QTField, double TQTResults::*> kSexGroupTexts[] = {
 };
 
 template <class Math>
-void CalculateSexGroup(const SexConstants &c, long double rr, long double qtMax, TQTResults &r)
+void CalculateSexGroup(const SexConstants &c, long double rr, long double sqrtRr, long double qtMax,
+                       TQTResults &r)
 {
     r.ADAMS = Math::Truncate(((1000 - rr) * c.adamsA) + qtMax);
     r.ADAMS2 = Math::Truncate((c.adamsA * rr) + c.adamsB);
     r.ASHMAN2 = Math::Truncate(Math::Log10(((rr / 1000) + 0.07L) * 10) * c.ashmanK);
-    r.BAZETT2 = Math::Truncate(std::sqrt(rr / 1000) * c.bazettK);
-    r.SHIPLEY2 = Math::Truncate(std::sqrt(rr / 1000) * c.shipleyK);
+    r.BAZETT2 = Math::Truncate(sqrtRr * c.bazettK);
+    r.SHIPLEY2 = Math::Truncate(sqrtRr * c.shipleyK);
 }
 
 // Every value first, then every text: the formulas then run without a call
@@ -158,17 +159,20 @@ template <class Math> void CalculateQTWith(const TQTMeasures &m, TQTResults &r, 
 
     r.DISPERSION = static_cast<double>(qtMax - qtMin);
 
-    // Two separate tests: any other text (no selection) leaves the group as it was.
+    // The square root shared by Bazett and the predicted Bazett and Shipley
+    // values: one evaluation, correctly rounded, gives the same digits.
+    const ld sqrtRr = std::sqrt(rr / 1000);
+
+    // The sex tests: any other text (no selection) leaves the group as it
+    // was. One call site, so that the group is computed in line.
     const bool male = m.SEX == "Masculin";
-    const bool female = m.SEX == "F\u00e9minin";
-    if (male)
-        CalculateSexGroup<Math>(kMale, rr, qtMax, r);
-    if (female)
-        CalculateSexGroup<Math>(kFemale, rr, qtMax, r);
+    const bool female = !male && m.SEX == "F\u00e9minin";
+    if (male || female)
+        CalculateSexGroup<Math>(male ? kMale : kFemale, rr, sqrtRr, qtMax, r);
 
     r.AKHRAS2 = truncate(522 - (1.87L * hr));
     r.ARROWOOD = Math::RoundHalfEven((qtMax + 304) - (492 * Math::Exp(-0.008L * hr)));
-    r.BAZETT = truncate(qtMax / std::sqrt(rr / 1000));
+    r.BAZETT = truncate(qtMax / sqrtRr);
     r.BOUDOLAS = truncate(qtMax / powRr(0.398L));
     r.COBOS = truncate((qtMax / ((1000 + rr) / 2)) * 1000);
     r.FRIDERICIA = truncate(qtMax / powRr(0.33L));
