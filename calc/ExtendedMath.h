@@ -25,16 +25,18 @@ inline long double ScaleByPowerOfTwo(long double v, int k)
     return v * static_cast<long double>(std::bit_cast<double>(bits));
 }
 
-// e^x for |x| <= 700. x = n ln2/64 + r with |r| <= ln2/128 (n chosen in
-// double precision; an n off by one near a half-step only widens r a little,
-// which the polynomial allows for). The split ln2/64 makes x - n*hi exact
-// for |n| < 2^12 (|x| < 44); e^r is its Taylor polynomial to degree 7, whose
-// remainder is below 2e-22.
+// e^x for |x| <= 700. x = n ln2/64 + r with |r| <= ln2/128: n is rounded to
+// nearest by adding and removing 1.5 * 2^63 on the x87 itself, so that r is
+// ready without a trip through the SSE registers (the integer n is only
+// needed at the end). The split ln2/64 makes x - n*hi exact for |n| < 2^12
+// (|x| < 44); e^r is its Taylor polynomial to degree 7, whose remainder is
+// below 2e-22.
 inline long double Exp(long double x)
 {
-    const double nearest = (static_cast<double>(x) * k64ByLn2 + 0x1.8p52) - 0x1.8p52;
-    const int n = static_cast<int>(nearest);
-    const long double nl = n;
+    constexpr long double kRoundingShift = 0x1.8p63L;
+    const long double nl =
+        (x * static_cast<long double>(k64ByLn2) + kRoundingShift) - kRoundingShift;
+    const int n = static_cast<int>(static_cast<double>(nl));
     const long double r = (x - nl * kLn2By64Hi) - nl * kLn2By64Lo;
     const double *c = kExpCoeff;
     long double p = c[5];
