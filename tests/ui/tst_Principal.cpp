@@ -519,6 +519,32 @@ private slots:
         QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(160, 150, 131));
     }
 
+    void dragByLabelsAndPicturesMovesTheWindow_data()
+    {
+        QTest::addColumn<QString>("surface");
+        QTest::newRow("credit label") << "Label1";
+        QTest::newRow("banner") << "GradPan1";
+        // A drag that starts on an icon moves the window and is no click:
+        // the quit icon asks nothing.
+        QTest::newRow("quit icon") << "Image9";
+    }
+    void dragByLabelsAndPicturesMovesTheWindow()
+    {
+        QFETCH(QString, surface);
+        QWidget *w = child<QWidget>(surface.toLatin1());
+        const QPoint start = m_form->frameGeometry().topLeft();
+        const QPoint at = surface == QLatin1String("GradPan1") ? QPoint(60, 40) : QPoint(5, 5);
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        // Far from every screen edge, so nothing snaps.
+        const QPointF to = QPointF(at) + QPointF(-37, -23);
+        QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         {});
+        QApplication::sendEvent(w, &move);
+        // The window followed the mouse, so the release falls on the same spot.
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+        QCOMPARE(m_form->frameGeometry().topLeft(), start + QPoint(-37, -23));
+    }
+
     void fieldsCannotBeSelectedWithTheMouse()
     {
         auto *edit = child<FlatEdit>("EditADAMS");
