@@ -11,7 +11,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   libgtest-dev libbenchmark-dev
-  fonts-liberation2 locales xdg-utils
+  fonts-liberation2 locales xdg-utils qt6-translations-l10n
 )
 if [ "$profile" = test ]; then
   packages+=(

@@ -5,9 +5,11 @@
 #include "resources/Pictures.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <exception>
 
@@ -35,6 +37,13 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setWindowIcon(QIcon(resources::pixmap(resources::Picture::AppIcon)));
     resources::installFonts();
     calc::SetDecimalSeparator(decimalSeparatorOf(QLocale::system()));
+
+    // Every text of the program is French, whatever the user's language: Qt's
+    // own dialogs (the save dialog, its overwrite question) must be too.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
 }
 
 void Application::showError(const QString &message)
