@@ -25,29 +25,27 @@ inline long double ScaleByPowerOfTwo(long double v, int k)
     return v * static_cast<long double>(std::bit_cast<double>(bits));
 }
 
-// e^x for |x| <= 700. x = n ln2/64 + r with |r| <= ln2/128: n is rounded to
+// e^x for |x| <= 700. x = n ln2/256 + r with |r| <= ln2/512: n is rounded to
 // nearest by adding and removing 1.5 * 2^63 on the x87 itself, so that r is
 // ready without a trip through the SSE registers (the integer n is only
-// needed at the end). The split ln2/64 makes x - n*hi exact for |n| < 2^12
-// (|x| < 44); e^r is its Taylor polynomial to degree 7, whose remainder is
-// below 2e-22.
+// needed at the end). The split ln2/256 makes x - n*hi exact for |n| < 2^14
+// (|x| < 44); e^r is its Taylor polynomial to degree 5, whose remainder is
+// below 1e-20.
 inline long double Exp(long double x)
 {
     constexpr long double kRoundingShift = 0x1.8p63L;
     const long double nl =
-        (x * static_cast<long double>(k64ByLn2) + kRoundingShift) - kRoundingShift;
+        (x * static_cast<long double>(k256ByLn2) + kRoundingShift) - kRoundingShift;
     const int n = static_cast<int>(static_cast<double>(nl));
-    const long double r = (x - nl * kLn2By64Hi) - nl * kLn2By64Lo;
+    const long double r = (x - nl * kLn2By256Hi) - nl * kLn2By256Lo;
     const double *c = kExpCoeff;
-    long double p = c[5];
-    p = p * r + c[4];
-    p = p * r + c[3];
+    long double p = c[3];
     p = p * r + c[2];
     p = p * r + c[1];
     p = p * r + c[0];
     p = p * r + 1;
     p = p * r + 1;
-    return ScaleByPowerOfTwo(kExp2Table[n & 63] * p, n >> 6);
+    return ScaleByPowerOfTwo(kExp2Table[n & 255] * p, n >> 8);
 }
 
 // ln x for a positive normal x. x = 2^e m with m in [1, 2); c is the edge of

@@ -34,9 +34,17 @@ inline void AssignText(std::string &out, const char *text, std::size_t length)
 // FormatQTValue's text of a non-integral or huge value.
 void WriteQTValueGeneral(std::string &out, double value);
 
+// "00" to "99", for writing two digits at a time.
+inline constexpr char kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The texts of FormatQTValue and FormatQTRatio, written over an existing
 // string (no temporary, no allocation once the string has room). Whole
-// numbers, all a run produces, are written digit by digit in line.
+// numbers, all a run produces, are written two digits at a time in line,
+// the last pair and the sign placed without branches: the digit counts and
+// signs of successive fields follow no pattern a predictor could learn.
 inline void WriteQTValue(std::string &out, double value)
 {
     if (!(std::fabs(value) < 1e15)) {
@@ -53,12 +61,19 @@ inline void WriteQTValue(std::string &out, double value)
     char *const end = buf + sizeof buf;
     char *p = end;
     auto magnitude = static_cast<unsigned long long>(integer < 0 ? -integer : integer);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (integer < 0)
-        *--p = '-';
+    while (magnitude >= 100) {
+        const unsigned long long rest = magnitude % 100;
+        magnitude /= 100;
+        p -= 2;
+        p[0] = kDigitPairs[2 * rest];
+        p[1] = kDigitPairs[2 * rest + 1];
+    }
+    p -= 2;
+    p[0] = kDigitPairs[2 * magnitude];
+    p[1] = kDigitPairs[2 * magnitude + 1];
+    p += magnitude < 10; // a single last digit: drop the pair's leading 0
+    p[-1] = '-';
+    p -= integer < 0;
     AssignText(out, p, static_cast<std::size_t>(end - p));
 }
 

@@ -67,21 +67,21 @@ def main():
     ln2_lo = Fraction(LN2) - ln2_hi
     w(f"inline constexpr double kLn2Hi = {float(ln2_hi).hex()}; // exact, 52 bits")
     w(f"inline constexpr double kLn2Lo = {float(ln2_lo).hex()};")
-    step = Fraction(LN2) / 64
-    step_hi = rounded(step, 52)
+    step = Fraction(LN2) / 256
+    step_hi = rounded(step, 50)
     step_lo = step - step_hi
-    w(f"inline constexpr double kLn2By64Hi = {float(step_hi).hex()}; // exact, 52 bits")
-    w(f"inline constexpr double kLn2By64Lo = {float(step_lo).hex()};")
-    w(f"inline constexpr double k64ByLn2 = {float(64 / Fraction(LN2))!r};")
+    w(f"inline constexpr double kLn2By256Hi = {float(step_hi).hex()}; // exact, 50 bits")
+    w(f"inline constexpr double kLn2By256Lo = {float(step_lo).hex()};")
+    w(f"inline constexpr double k256ByLn2 = {float(256 / Fraction(LN2))!r};")
     w(f"inline constexpr long double kInvLn10 = {literal(1 / Decimal(10).ln())};")
     w("")
-    w("// 1/k! for the exp polynomial, k = 2..7.")
+    w("// 1/k! for the exp polynomial, k = 2..5.")
     fact = 1
     names = []
-    for k in range(2, 8):
+    for k in range(2, 6):
         fact *= k
         names.append(float(Fraction(1, fact)).hex())
-    w("inline constexpr double kExpCoeff[6] = {")
+    w("inline constexpr double kExpCoeff[4] = {")
     for n in names:
         w(f"    {n},")
     w("};")
@@ -92,10 +92,10 @@ def main():
         w(f"    {float(Fraction(2, 2 * k + 1)).hex()},")
     w("};")
     w("")
-    w("// 2^(j/64), j = 0..63.")
-    w("inline constexpr long double kExp2Table[64] = {")
-    for j in range(64):
-        w(f"    {literal((LN2 * j / 64).exp())},")
+    w("// 2^(j/256), j = 0..255.")
+    w("inline constexpr long double kExp2Table[256] = {")
+    for j in range(256):
+        w(f"    {literal((LN2 * j / 256).exp())},")
     w("};")
     w("")
     w("// ln(1 + j/128) for j < 64, ln((1 + (j+1)/128) / 2) above: there the")
