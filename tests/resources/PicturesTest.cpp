@@ -102,6 +102,42 @@ private slots:
         QCOMPARE(pm.deviceIndependentSize().toSize(), size);
     }
 
+    // The pictures ship rendered to PNG at the screen and report scales; they
+    // must be exactly what the SVG source gives (not missing, not stale, not
+    // another scale's), and any other scale is still rendered from the source.
+    void shippedPngsAreTheSourceRendered()
+    {
+        using namespace tolvenar::resources;
+        for (int i = 0; i < kPictureCount; ++i) {
+            const auto picture = static_cast<Picture>(i);
+            for (const int scale : kRenderedScales) {
+                const QString path = renderedPath(picture, scale);
+                QVERIFY2(QFile::exists(path), qPrintable(path + " is not in the resources"));
+                const QImage shipped = image(picture, scale);
+                QCOMPARE(shipped.format(), QImage::Format_ARGB32_Premultiplied);
+                QVERIFY2(shipped == renderSource(picture, scale), qPrintable(path));
+            }
+        }
+        const QImage odd = image(Picture::BannerMain, 1.5);
+        QCOMPARE(odd.size(), QSize(698, 134));
+        QVERIFY(odd == renderSource(Picture::BannerMain, 1.5));
+    }
+
+    // Asked again, a pixmap comes from the cache, still at its pixel density.
+    void pixmapsAreCachedPerDensity()
+    {
+        using namespace tolvenar::resources;
+        const QPixmap first = pixmap(Picture::BannerSmall, 2.0);
+        const QPixmap again = pixmap(Picture::BannerSmall, 2.0);
+        QCOMPARE(again.cacheKey(), first.cacheKey());
+        const QPixmap single = pixmap(Picture::BannerSmall, 1.0);
+        QVERIFY(single.cacheKey() != first.cacheKey());
+        QCOMPARE(single.devicePixelRatio(), 1.0);
+        QCOMPARE(single.size(), QSize(306, 54));
+        QCOMPARE(again.devicePixelRatio(), 2.0);
+        QCOMPARE(again.size(), QSize(612, 108));
+    }
+
     // The strip is near white at both ends and mid grey in the middle; the
     // formula window's symbols and arrows are black.
     void coloursOfTheirDescription()
