@@ -1,7 +1,9 @@
 // One full calculation with its 40 texts, over a sweep of the input domain.
 //   build/bench/bench_calc
 
+#include "calc/LibraryMath.h"
 #include "calc/QTCalculation.h"
+#include "calc/QTEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +39,24 @@ void BM_CalculateQT(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CalculateQT);
+
+// The same formulas on the C library's expl, logl, log10l, truncl and
+// nearbyintl: what the inline math and truncation save.
+void BM_CalculateQTLibraryMath(benchmark::State &state)
+{
+    const std::vector<TQTMeasures> inputs = DomainSweep();
+    TQTResults results;
+    TQTTexts texts;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        detail::CalculateQTWith<detail::LibraryMath>(inputs[i], results, texts);
+        benchmark::DoNotOptimize(texts);
+        if (++i == inputs.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CalculateQTLibraryMath);
 
 void BM_FormatQTRatio(benchmark::State &state)
 {

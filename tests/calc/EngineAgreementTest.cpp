@@ -4,6 +4,7 @@
 // can produce.
 
 #include "calc/FastMath.h"
+#include "calc/LibraryMath.h"
 #include "calc/QTCalculation.h"
 #include "calc/QTEngine.h"
 
@@ -19,14 +20,7 @@ namespace {
 
 using namespace tolvenar::calc;
 
-struct LibraryMath
-{
-    static long double Exp(long double x) { return std::exp(x); }
-    static long double Ln(long double x) { return std::log(x); }
-    static long double Log10(long double x) { return std::log10(x); }
-    static double Truncate(long double v) { return static_cast<double>(std::trunc(v)); }
-    static double RoundHalfEven(long double v) { return static_cast<double>(std::nearbyint(v)); }
-};
+using detail::LibraryMath;
 
 constexpr const char *kSexes[] = {"Masculin", "F\u00e9minin", ""};
 
