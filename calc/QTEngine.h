@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tolvenar::calc::detail {
@@ -180,8 +181,9 @@ template <class Math> void CalculateQTWith(const TQTMeasures &m, TQTResults &r, 
 
     // The sex tests: any other text (no selection) leaves the group as it
     // was. One call site, so that the group is computed in line.
-    const bool male = m.SEX == "Masculin";
-    const bool female = !male && m.SEX == "F\u00e9minin";
+    const std::string_view sex = m.SEX;
+    const bool male = sex == "Masculin";
+    const bool female = !male && sex == "F\u00e9minin";
     if (male || female)
         CalculateSexGroup<Math>(male ? kMale : kFemale, rr, sqrtRr, qtMax, r);
 
