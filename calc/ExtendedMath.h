@@ -6,8 +6,8 @@
 //
 // Measured against glibc's expl/logl/log10l over the ranges a run reaches
 // (tests/calc/ExtendedMathTest.cpp), the relative difference stays below
-// 2e-19, a few extended ulps, far below the 1e-12 at which a truncated or
-// rounded result could change. Exact where the results rely on it:
+// 2.5e-19, about two extended ulps with both sides' errors, far below the
+// 1e-12 at which a truncated or rounded result could change. Exact where the results rely on it:
 // Exp(0) = 1 and Ln(1) = 0.
 
 #include "ExtendedMathTables.h"
