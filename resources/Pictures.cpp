@@ -1,9 +1,12 @@
 #include "Pictures.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QSvgRenderer>
+#include <QSysInfo>
+
+#include <png.h>
 
 #include <array>
 
@@ -32,6 +35,25 @@ constexpr std::array<PictureInfo, 20> kPictures = {{
 const PictureInfo &info(Picture p)
 {
     return kPictures[static_cast<std::size_t>(p)];
+}
+
+// Decodes one of our own PNGs with libpng. Qt's image reader would first scan
+// every image format plugin installed, which costs more than the decoding.
+QImage decodePng(const QByteArray &data)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data.constData(), std::size_t(data.size())))
+        return {};
+    // The byte order of QImage::Format_ARGB32's 32-bit words.
+    png.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage img(int(png.width), int(png.height), QImage::Format_ARGB32);
+    if (img.isNull() || !png_image_finish_read(&png, nullptr, img.bits(),
+                                               png_int_32(img.bytesPerLine()), nullptr)) {
+        png_image_free(&png);
+        return {};
+    }
+    return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
@@ -69,16 +91,27 @@ QImage renderSource(Picture picture, qreal scale)
     return img;
 }
 
+QImage renderedImage(Picture picture, int scale)
+{
+    const QResource png(renderedPath(picture, scale));
+    if (!png.isValid())
+        return {};
+    QImage img = decodePng(png.uncompressedData());
+    if (img.size() != pictureSize(picture) * scale)
+        return {};
+    return img;
+}
+
 QImage image(Picture picture, qreal scale)
 {
     // Rendering the SVG costs milliseconds for the banners: the scales the
     // screens and reports use are rendered at build time.
     for (const int rendered : kRenderedScales) {
-        if (scale != rendered)
-            continue;
-        QImage img(renderedPath(picture, rendered));
-        if (img.size() == pictureSize(picture) * rendered)
-            return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (scale == rendered) {
+            QImage img = renderedImage(picture, rendered);
+            if (!img.isNull())
+                return img;
+        }
     }
     return renderSource(picture, scale);
 }

@@ -44,6 +44,9 @@ QString picturePath(Picture picture);
 inline constexpr int kRenderedScales[] = {1, 2};
 // The resource path of the picture rendered at build time at `scale`.
 QString renderedPath(Picture picture, int scale);
+// The picture as rendered at build time at `scale`, or a null image when it
+// was not (or its PNG is unreadable).
+QImage renderedImage(Picture picture, int scale);
 // The picture rendered from its SVG source at `pictureSize() * scale` pixels
 // (what the build-time renderer writes).
 QImage renderSource(Picture picture, qreal scale);

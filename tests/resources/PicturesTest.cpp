@@ -113,9 +113,12 @@ private slots:
             for (const int scale : kRenderedScales) {
                 const QString path = renderedPath(picture, scale);
                 QVERIFY2(QFile::exists(path), qPrintable(path + " is not in the resources"));
-                const QImage shipped = image(picture, scale);
+                const QImage shipped = renderedImage(picture, scale);
+                QVERIFY2(!shipped.isNull(), qPrintable(path + " does not decode"));
                 QCOMPARE(shipped.format(), QImage::Format_ARGB32_Premultiplied);
                 QVERIFY2(shipped == renderSource(picture, scale), qPrintable(path));
+                // Our decoder reads what Qt's own reader reads.
+                QVERIFY(shipped == QImage(path).convertToFormat(shipped.format()));
             }
         }
         const QImage odd = image(Picture::BannerMain, 1.5);
