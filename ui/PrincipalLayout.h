@@ -49,9 +49,13 @@ inline QLabel *addLabel(QWidget *parent, const QString &name, const QString &tex
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
-    const QSize hint = label->sizeHint();
-    label->setGeometry(box.x(), box.y(), box.width() > 0 ? box.width() : hint.width(),
-                       box.height() > 0 ? box.height() : hint.height());
+    // Measuring lays the text out: only when the box leaves a side open.
+    if (box.width() <= 0 || box.height() <= 0) {
+        const QSize hint = label->sizeHint();
+        box.setSize({box.width() > 0 ? box.width() : hint.width(),
+                     box.height() > 0 ? box.height() : hint.height()});
+    }
+    label->setGeometry(box);
     return label;
 }
 
