@@ -8,15 +8,17 @@ namespace tolvenar::resources {
 
 namespace {
 constexpr const char *kFontDir = "/usr/share/fonts/truetype/liberation2/";
-constexpr const char *kFiles[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
-                                  "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"};
+// No text is set in italics: registering those faces too would only cost
+// start-up time (each file is read and parsed).
+constexpr const char *kFiles[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"};
 } // namespace
 
 bool installFonts()
 {
     bool all = true;
     for (const char *file : kFiles) {
-        if (QFontDatabase::addApplicationFont(QString::fromLatin1(kFontDir) + QLatin1String(file)) < 0)
+        if (QFontDatabase::addApplicationFont(QString::fromLatin1(kFontDir) + QLatin1String(file)) <
+            0)
             all = false;
     }
     const QString liberation = QStringLiteral("Liberation Sans");
