@@ -41,9 +41,12 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Every text of the program is French, whatever the user's language: Qt's
     // own dialogs (the save dialog, its overwrite question) must be too.
     auto *qtTexts = new QTranslator(this);
-    if (qtTexts->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    const bool loaded =
+        qtTexts->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (loaded) {
         installTranslator(qtTexts);
+    }
 }
 
 void Application::showError(const QString &message)
