@@ -1,6 +1,8 @@
 // Start-up to the first paint of the main window, against a bare Qt window of
 // the same size measured in the same run (each a fresh process: see
-// StartupProbe.cpp), and one recalculation with the 40 field updates.
+// StartupProbe.cpp), and one recalculation with the 40 field updates. The
+// start-up time runs from the launch to the end of the first frame, read from
+// the steady clock by the probe; the counter to_exit_ms adds the exit.
 //
 //   build/bench/bench_mainwindow [--benchmark_repetitions=5]
 // Runs offscreen unless QT_QPA_PLATFORM is set.
@@ -15,22 +17,39 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <charconv>
+#include <chrono>
+
 namespace {
 
 // Runs the start-up probe beside this program to its first paint and exit.
 void runProbe(benchmark::State &state, const char *mode)
 {
+    using Clock = std::chrono::steady_clock;
     const QString probe =
         QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_probe");
+    double toExit = 0;
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const Clock::time_point launch = Clock::now();
         process.start(probe, {QString::fromLatin1(mode)});
-        if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        const bool finished = process.waitForFinished(30000);
+        const Clock::time_point exited = Clock::now();
+        const QByteArray out = process.readAllStandardOutput().trimmed();
+        long long painted = 0;
+        if (!finished || process.exitCode() != 0 ||
+            std::from_chars(out.constData(), out.constData() + out.size(), painted).ec !=
+                std::errc()) {
             state.SkipWithError("the start-up probe failed");
             return;
         }
+        const auto launched =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(launch.time_since_epoch()).count();
+        state.SetIterationTime(double(painted - launched) * 1e-9);
+        toExit += std::chrono::duration<double, std::milli>(exited - launch).count();
     }
+    state.counters["to_exit_ms"] = benchmark::Counter(toExit, benchmark::Counter::kAvgIterations);
 }
 
 // Process start to the first paint of an empty Qt window, then exit.
@@ -38,14 +57,14 @@ void BM_StartupBareWindow(benchmark::State &state)
 {
     runProbe(state, "bare");
 }
-BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 // Process start to the first paint of the main window, the five windows built.
 void BM_StartupMainWindow(benchmark::State &state)
 {
     runProbe(state, "main");
 }
-BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 // One input change: the spin edit's text, XiButton5Click, the 40 fields.
 void BM_Recalculation(benchmark::State &state)

@@ -1,7 +1,9 @@
 // A program that starts and ends at its first paint, for timing start-up
 // from outside: "bare" shows an empty Qt window of the main window's size;
 // "main" starts as Tolvenar does (application object, the five windows in
-// order, the main one shown). Exit status 0 once the window has painted.
+// order, the main one shown). Once the first frame is painted and flushed it
+// writes the steady clock's reading in nanoseconds on standard output, so the
+// caller can time the start-up without the exit, and ends with status 0.
 
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
@@ -15,19 +17,44 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
+
+void writeSteadyClock()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text - 1,
+                             std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())
+                   .ptr;
+    *end++ = '\n';
+    std::fwrite(text, 1, std::size_t(end - text), stdout);
+    std::fflush(stdout);
+}
 
 class QuitOnFirstPaint : public QObject
 {
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // The window's own paint event comes before its children's: the timer
+        // fires once the whole frame is painted and flushed.
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, qApp, [] {
+                writeSteadyClock();
+                QCoreApplication::quit();
+            });
+        }
         return false;
     }
+
+private:
+    bool m_seen = false;
 };
 
 } // namespace
