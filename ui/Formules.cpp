@@ -2,14 +2,12 @@
 
 #include "FormulesCaptions.h"
 #include "resources/Pictures.h"
-#include "widgets/CentredOver.h"
 #include "widgets/ClickImage.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/GradPan.h"
 #include "widgets/SymbLabel.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QStackedWidget>
 
@@ -113,7 +111,7 @@ QWidget *captionLabel(QWidget *page, const FormuleCaption &c)
 
 } // namespace
 
-TFormuleForm::TFormuleForm(QWidget *parent) : QDialog(parent)
+TFormuleForm::TFormuleForm(QWidget *parent) : ReferenceDialog(parent)
 {
     setObjectName(QStringLiteral("FormuleForm"));
     QWidget *client = installDialogFrame(this, kClientSize);
@@ -185,13 +183,6 @@ void TFormuleForm::buildIcons(QWidget *client)
     pictureLabel(client, "Image11", Picture::ArrowRight, {388, 430}, [this] { Image11Click(); });
 }
 
-void TFormuleForm::showModalOver(QWidget *mainWindow)
-{
-    if (mainWindow != nullptr)
-        move(centredOver(mainWindow->frameGeometry(), frameGeometry().size()));
-    exec();
-}
-
 int TFormuleForm::pageIndex() const
 {
     return m_notebook->currentIndex();
@@ -258,23 +249,6 @@ void TFormuleForm::Image18Click()
 void TFormuleForm::Image17Click()
 {
     showVariant(Shipley, true);
-}
-
-void TFormuleForm::PopupMenu1Popup()
-{
-    reject();
-}
-
-void TFormuleForm::contextMenuEvent(QContextMenuEvent *event)
-{
-    event->accept();
-    PopupMenu1Popup();
-}
-
-void TFormuleForm::keyPressEvent(QKeyEvent *event)
-{
-    // Escape would reject a QDialog; this window closes only on a context-menu request.
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace tolvenar::ui

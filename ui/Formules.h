@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ReferenceDialog.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ class GradPan;
 // predicted-QT ones and three clinical limits). Created once at start-up and
 // only hidden when closed, so the page shown and the sex chosen in each
 // variant row stay as the user left them. Any context-menu request closes it.
-class TFormuleForm : public QDialog
+class TFormuleForm : public ReferenceDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY(TFormuleForm)
@@ -24,10 +24,6 @@ public:
     static constexpr int kPageCount = 3;
 
     explicit TFormuleForm(QWidget *parent = nullptr);
-
-    // Centres the window over `mainWindow` (outer rectangles) and shows it
-    // modally; returns once it is closed.
-    void showModalOver(QWidget *mainWindow);
 
     int pageIndex() const;
 
@@ -46,12 +42,6 @@ public slots:
     void Image15Click(); // predicted Bazett, female
     void Image18Click(); // Shipley, male
     void Image17Click(); // Shipley, female
-    // The empty context menu's pop-up: closes the window instead.
-    void PopupMenu1Popup();
-
-protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct SexRow

@@ -2,13 +2,11 @@
 
 #include "resources/Pictures.h"
 #include "widgets/AsUrlLabel.h"
-#include "widgets/CentredOver.h"
 #include "widgets/ClickImage.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/GradPan.h"
 #include "widgets/TextFader.h"
 
-#include <QContextMenuEvent>
 #include <QLabel>
 
 namespace tolvenar::ui {
@@ -101,7 +99,7 @@ QStringList TProposForm::qualificationLines()
     return lines;
 }
 
-TProposForm::TProposForm(QWidget *parent) : QDialog(parent)
+TProposForm::TProposForm(QWidget *parent) : ReferenceDialog(parent)
 {
     setObjectName(QStringLiteral("ProposForm"));
     QWidget *client = installDialogFrame(this, kClientSize);
@@ -144,30 +142,6 @@ TProposForm::TProposForm(QWidget *parent) : QDialog(parent)
          Qt::AlignLeft | Qt::AlignVCenter, kMaroon);
 
     m_fader->setActive(true);
-}
-
-void TProposForm::showModalOver(QWidget *mainWindow)
-{
-    if (mainWindow != nullptr)
-        move(centredOver(mainWindow->frameGeometry(), frameGeometry().size()));
-    exec();
-}
-
-void TProposForm::PopupMenu1Popup()
-{
-    reject();
-}
-
-void TProposForm::contextMenuEvent(QContextMenuEvent *event)
-{
-    event->accept();
-    PopupMenu1Popup();
-}
-
-void TProposForm::keyPressEvent(QKeyEvent *event)
-{
-    // Escape would reject a QDialog; this window closes only on a context-menu request.
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace tolvenar::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ReferenceDialog.h"
 
 namespace tolvenar::ui {
 
@@ -11,29 +11,17 @@ class TextFader;
 // hidden when closed; its fading line runs from creation on, shown or not,
 // so reopening the window continues the sequence. Any context-menu request,
 // on a link too, closes the window (and opens nothing).
-class TProposForm : public QDialog
+class TProposForm : public ReferenceDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY(TProposForm)
 public:
     explicit TProposForm(QWidget *parent = nullptr);
 
-    // Centres the window over `mainWindow` (outer rectangles) and shows it
-    // modally; returns once it is closed.
-    void showModalOver(QWidget *mainWindow);
-
     TextFader *textFader() const { return m_fader; }
 
     // The lines the fading line cycles through, in order.
     static QStringList qualificationLines();
-
-public slots:
-    // The empty context menu's pop-up: closes the window instead.
-    void PopupMenu1Popup();
-
-protected:
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TextFader *m_fader = nullptr;
