@@ -7,6 +7,7 @@
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
+#include "widgets/CentredOver.h"
 #include "Propos.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
@@ -308,8 +309,11 @@ void TForm1::showHelpContext(int context)
 
 void TForm1::showHelp(const QString &path)
 {
-    if (m_help.isNull())
+    if (m_help.isNull()) {
         m_help = new HelpViewer(this);
+        // First opening over the program; later ones where the user left it.
+        m_help->move(centredOver(frameGeometry(), m_help->frameGeometry().size()));
+    }
     m_help->showPage(path);
 }
 
