@@ -24,15 +24,6 @@ QString mm(qreal value)
     return QString::number(value, 'f', 2) + QStringLiteral("mm");
 }
 
-QString alignmentName(Qt::Alignment alignment)
-{
-    if (alignment & Qt::AlignRight)
-        return QStringLiteral("right");
-    if (alignment & Qt::AlignHCenter)
-        return QStringLiteral("center");
-    return QStringLiteral("left");
-}
-
 // Column edges in mm, from the band's left to its right edge.
 std::vector<qreal> columnEdges(const ReportPage &page)
 {

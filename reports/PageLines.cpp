@@ -32,4 +32,13 @@ QList<PageLine> pageLines(const ReportPage &page)
     return lines;
 }
 
+QString alignmentName(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return QStringLiteral("right");
+    if (alignment & Qt::AlignHCenter)
+        return QStringLiteral("center");
+    return QStringLiteral("left");
+}
+
 } // namespace tolvenar::reports

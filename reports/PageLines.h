@@ -14,4 +14,8 @@ struct PageLine
 
 QList<PageLine> pageLines(const ReportPage &page);
 
+// "left", "center" or "right": a label's horizontal alignment as the HTML and
+// XML exports write it.
+QString alignmentName(Qt::Alignment alignment);
+
 } // namespace tolvenar::reports

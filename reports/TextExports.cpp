@@ -30,15 +30,6 @@ QString mm(qreal value)
     return QString::number(value, 'f', 2);
 }
 
-QString alignmentName(Qt::Alignment alignment)
-{
-    if (alignment & Qt::AlignRight)
-        return QStringLiteral("right");
-    if (alignment & Qt::AlignHCenter)
-        return QStringLiteral("center");
-    return QStringLiteral("left");
-}
-
 // Plain-text layout: one character cell is 1/12 inch, counted from the band's
 // left edge, so captions and values keep their columns.
 constexpr qreal kCellMm = 25.4 / 12.0;

@@ -27,4 +27,12 @@ bool installFonts()
     return all;
 }
 
+QFont arial(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace tolvenar::resources

@@ -1,6 +1,7 @@
 #include "Formules.h"
 
 #include "FormulesCaptions.h"
+#include "resources/Fonts.h"
 #include "resources/Pictures.h"
 #include "widgets/ClickImage.h"
 #include "widgets/DialogFrame.h"
@@ -17,23 +18,15 @@ namespace tolvenar::ui {
 
 namespace {
 
+using resources::arial;
 using resources::Picture;
 
 constexpr QSize kClientSize(758, 531);
 constexpr QColor kHeadingColor(148, 39, 48);
 constexpr QColor kMaroon(128, 0, 0);
 constexpr QColor kDarkGreen(0, 85, 0);
-constexpr QColor kGrey(128, 128, 128);
 constexpr int kMaleIconX = 200;
 constexpr int kFemaleIconX = 224;
-
-QFont arial(int pixelSize, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
 
 QColor captionColor(FormuleCaption::Color color)
 {
@@ -63,17 +56,6 @@ QLabel *pictureLabel(QWidget *parent, const char *name, Picture picture, QPoint 
         QObject::connect(image, &ClickImage::clicked, image, std::move(onClick));
     }
     return image;
-}
-
-GradPan *band(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *pan = new GradPan(parent);
-    pan->setObjectName(QLatin1String(name));
-    pan->setGeometry(geometry);
-    pan->setColorStart(Qt::white);
-    pan->setColorEnd(kGrey);
-    pan->setBorderStyle(GradPan::BorderStyle::Sunken);
-    return pan;
 }
 
 QWidget *captionLabel(QWidget *page, const FormuleCaption &c)
@@ -116,8 +98,8 @@ TFormuleForm::TFormuleForm(QWidget *parent) : ReferenceDialog(parent)
     setObjectName(QStringLiteral("FormuleForm"));
     QWidget *client = installDialogFrame(this, kClientSize);
 
-    band(client, "GradPan2", QRect(0, 0, kClientSize.width(), 10));
-    GradPan *bottom = band(client, "GradPan1", QRect(0, 461, kClientSize.width(), 70));
+    addBand(client, "GradPan2", QRect(0, 0, kClientSize.width(), 10));
+    GradPan *bottom = addBand(client, "GradPan1", QRect(0, 461, kClientSize.width(), 70));
     pictureLabel(bottom, "Image4", Picture::BannerSmall, bottom->clientOffset() + QPoint(224, 6));
 
     buildPages(client);

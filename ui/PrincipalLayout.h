@@ -2,6 +2,8 @@
 
 // Small helpers shared by the files that lay out the main window.
 
+#include "resources/Fonts.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -15,14 +17,7 @@ inline constexpr QRgb kFieldBorder = qRgb(160, 150, 131);
 inline constexpr QRgb kMaroon = qRgb(128, 0, 0);
 inline constexpr QRgb kHeading = qRgb(148, 39, 48);
 
-// Arial at a character height in pixels (16 px is 12 pt at 96 dpi).
-inline QFont arial(int pixelSize, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
+using resources::arial;
 
 // The window's default font, MS Sans Serif 8 pt.
 inline QFont defaultFont()

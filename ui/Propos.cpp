@@ -1,5 +1,6 @@
 #include "Propos.h"
 
+#include "resources/Fonts.h"
 #include "resources/Pictures.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/ClickImage.h"
@@ -13,8 +14,9 @@ namespace tolvenar::ui {
 
 namespace {
 
+using resources::arial;
+
 constexpr QSize kClientSize(401, 236);
-constexpr QColor kGrey(128, 128, 128);
 constexpr QColor kNavy(0, 0, 128);
 constexpr QColor kMaroon(128, 0, 0);
 constexpr int kLineDelay = 1250;
@@ -22,14 +24,6 @@ constexpr int kLineDelay = 1250;
 constexpr const char *kWebAddress = "https://tolvenar.example.org";
 constexpr const char *kMailCaption = "info@tolvenar.example.org";
 constexpr const char *kMailAddress = "mailto:info@tolvenar.example.org";
-
-QFont arial(int pixelSize, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QFont &font,
               QRect geometry, Qt::Alignment alignment)
@@ -50,17 +44,6 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QFon
         l->setGeometry(geometry);
     }
     return l;
-}
-
-GradPan *band(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *pan = new GradPan(parent);
-    pan->setObjectName(QLatin1String(name));
-    pan->setGeometry(geometry);
-    pan->setColorStart(Qt::white);
-    pan->setColorEnd(kGrey);
-    pan->setBorderStyle(GradPan::BorderStyle::Sunken);
-    return pan;
 }
 
 AsUrlLabel *link(QWidget *parent, const char *name, const char *caption, const char *address,
@@ -105,7 +88,7 @@ TProposForm::TProposForm(QWidget *parent) : ReferenceDialog(parent)
     QWidget *client = installDialogFrame(this, kClientSize);
 
     // Wider than the window, so only the top and bottom edges of the bands show.
-    GradPan *header = band(client, "GradPan1", QRect(-6, 0, 414, 64));
+    GradPan *header = addBand(client, "GradPan1", QRect(-6, 0, 414, 64));
     auto *banner = new ClickImage(resources::Picture::BannerSmall, header);
     banner->setObjectName(QStringLiteral("Image1"));
     banner->move(header->clientOffset() + QPoint(52, 3));
@@ -130,7 +113,7 @@ TProposForm::TProposForm(QWidget *parent) : ReferenceDialog(parent)
     m_fader->setSettings(settings);
     m_fader->setLines(qualificationLines());
 
-    band(client, "GradPan2", QRect(-6, 170, 414, 10));
+    addBand(client, "GradPan2", QRect(-6, 170, 414, 10));
 
     label(client, "Label4", QStringLiteral("Site Web :"), arial(16, true), QRect(60, 184, 0, 0),
           Qt::AlignLeft | Qt::AlignTop);

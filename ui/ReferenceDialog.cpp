@@ -1,6 +1,7 @@
 #include "ReferenceDialog.h"
 
 #include "widgets/CentredOver.h"
+#include "widgets/GradPan.h"
 
 #include <QContextMenuEvent>
 
@@ -13,6 +14,17 @@ void ReferenceDialog::showModalOver(QWidget *mainWindow)
     if (mainWindow != nullptr)
         move(centredOver(mainWindow->frameGeometry(), frameGeometry().size()));
     exec();
+}
+
+GradPan *ReferenceDialog::addBand(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *pan = new GradPan(parent);
+    pan->setObjectName(QLatin1String(name));
+    pan->setGeometry(geometry);
+    pan->setColorStart(Qt::white);
+    pan->setColorEnd(QColor(128, 128, 128));
+    pan->setBorderStyle(GradPan::BorderStyle::Sunken);
+    return pan;
 }
 
 void ReferenceDialog::PopupMenu1Popup()

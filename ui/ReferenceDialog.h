@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 
 namespace tolvenar::ui {
+
+class GradPan;
 
 // What the About and formula windows share: opened modally from the main
 // window's icons, centred over it at every opening (outer rectangles), and
@@ -24,6 +27,10 @@ public slots:
     void PopupMenu1Popup();
 
 protected:
+    // The windows' gradient bands: white at both ends to grey in the middle,
+    // with a sunken edge.
+    static GradPan *addBand(QWidget *parent, const char *name, QRect geometry);
+
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,5 +1,7 @@
 #include "SymbLabel.h"
 
+#include "resources/Fonts.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,15 +12,9 @@ namespace tolvenar::ui {
 
 namespace {
 
-constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextExpandTabs;
+using resources::arial;
 
-QFont arial(int pixelSize, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
+constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextExpandTabs;
 
 } // namespace
 
