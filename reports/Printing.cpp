@@ -19,16 +19,10 @@ namespace {
         QStringLiteral("Impossible d'imprimer sur l'imprimante %1").arg(printerName).toStdString());
 }
 
-} // namespace
-
-void Print(QuickRep &report)
+// One A4 portrait copy, on the whole sheet, in a job named `jobName`.
+void setUp(QPrinter &printer, const QPrinterInfo &info, const QString &jobName)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return;
-
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(report.ReportTitle());
+    printer.setDocName(jobName);
     printer.setCreator(QStringLiteral("Tolvenar"));
     printer.setCopyCount(1);
     printer.setCollateCopies(false);
@@ -41,6 +35,17 @@ void Print(QuickRep &report)
     if (!printer.setPageSize(QPageSize(QPageSize::A4)) ||
         !printer.setPageOrientation(QPageLayout::Portrait))
         fail(info.printerName());
+}
+
+} // namespace
+
+void Print(QuickRep &report)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return;
+    QPrinter printer(info, QPrinter::HighResolution);
+    setUp(printer, info, report.ReportTitle());
 
     const ReportDocument document = report.generate();
     QPainter painter;
@@ -51,6 +56,22 @@ void Print(QuickRep &report)
             fail(info.printerName());
         paintPage(painter, document, document.pages[i]);
     }
+    if (!painter.end())
+        fail(info.printerName());
+}
+
+void PrintPage(const QString &jobName,
+               const std::function<void(QPainter &painter, const QRectF &sheet)> &paint)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return;
+    QPrinter printer(info, QPrinter::HighResolution);
+    setUp(printer, info, jobName);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        fail(info.printerName());
+    paint(painter, printer.pageRect(QPrinter::DevicePixel));
     if (!painter.end())
         fail(info.printerName());
 }

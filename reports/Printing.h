@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
 namespace tolvenar::reports {
 
 class QuickRep;
@@ -9,5 +16,10 @@ class QuickRep;
 // preview. With no printer installed it does nothing and reports nothing.
 // Throws std::runtime_error when a printer exists but cannot take the job.
 void Print(QuickRep &report);
+
+// The same for one page drawn by `paint` on the whole sheet (`sheet` in
+// device units, the painter untransformed), in a job named `jobName`.
+void PrintPage(const QString &jobName,
+               const std::function<void(QPainter &painter, const QRectF &sheet)> &paint);
 
 } // namespace tolvenar::reports

@@ -3,17 +3,18 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "AnalyseHook.h"
 #include "ClipboardSummary.h"
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
-#include "widgets/CentredOver.h"
 #include "Propos.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "reports/Printing.h"
 #include "resources/Help.h"
 #include "widgets/AsUrlLabel.h"
+#include "widgets/CentredOver.h"
 #include "widgets/ClickImage.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/FlatEdit.h"
@@ -97,6 +98,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, [this] { showHelpContext(0); });
+
+    m_analyse = new AnalyseHook(
+        this, AnalyseHost{[this](const QString &name) { return fieldText(name); }}, m_fields);
 
     FormCreate();
 }

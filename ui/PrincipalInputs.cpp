@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "AnalyseHook.h"
 #include "widgets/ClickImage.h"
 #include "widgets/FlatComboBox.h"
 #include "widgets/FlatEdit.h"
@@ -132,6 +133,7 @@ void TForm1::XiButton5Click()
     calc::CalculateQT(measures, m_results, m_texts);
     for (int i = 0; i < calc::QTFieldCount; ++i)
         m_fields[i]->setText(QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]));
+    m_analyse->resultsChanged();
 }
 
 QString TForm1::fieldText(const QString &componentName) const
