@@ -81,8 +81,9 @@ std::vector<PredictedCurve> predictedCurves(const QString &sexText, RateRange ra
             continue;
         curves.push_back({field, formulaName(field), {}});
     }
-    // About 120 runs whatever the span: smooth enough, and cheap.
-    const int step = std::max(1, (range.to - range.from) / 120);
+    // About 60 runs whatever the span: smooth at the chart's size, and the
+    // fewer segments, the quicker each redraw.
+    const int step = std::max(2, (range.to - range.from) / 60);
     calc::TQTMeasures measures;
     measures.SEX = sexText.toStdString();
     // The predicted values depend on the rate (and sex) only; any QT will do.

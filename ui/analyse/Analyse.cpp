@@ -27,6 +27,10 @@ namespace {
 constexpr QRgb kHeading = qRgb(148, 39, 48);
 constexpr QRgb kPaleYellow = qRgb(255, 248, 179);
 constexpr int kToolbarHeight = 40;
+// Every row of both tables in view at once, on screen and on paper.
+constexpr int kRowHeight = 14;
+constexpr int kTableTop = 448;
+constexpr int kTableHeight = calc::kCorrectedCount * kRowHeight + kRowHeight + 8;
 // Like the main window's questions, widened by its trailing blanks.
 constexpr char kPrintAnalyseQuestion[] = "Imprimer l'analyse de l'intervalle QT ?         ";
 
@@ -55,12 +59,19 @@ QTableWidget *table(QWidget *parent, const QString &name, const QStringList &hea
     t->setColumnCount(int(headers.size()));
     t->setHorizontalHeaderLabels(headers);
     t->verticalHeader()->setVisible(false);
-    t->verticalHeader()->setDefaultSectionSize(18);
+    t->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    t->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    t->horizontalHeader()->setFixedHeight(kRowHeight + 4);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->horizontalHeader()->setFont(arial(11, true));
     t->setFont(arial(11));
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->setFocusPolicy(Qt::NoFocus);
+    // One line a cell: laying text out for wrapping costs most of a repaint.
+    t->setWordWrap(false);
+    t->setTextElideMode(Qt::ElideNone);
     t->setGeometry(box);
     return t;
 }
@@ -189,15 +200,27 @@ void TAnalyseForm::buildSheet()
     m_charts->setGeometry(0, 64, kSheetWidth, 380);
     m_corrected = new CorrectedChart(m_charts);
     m_corrected->setObjectName(QStringLiteral("ChartCorriges"));
-    m_corrected->setGeometry(0, 0, 560, 380);
+    m_corrected->setGeometry(0, 0, 560, 318);
     m_predicted = new PredictedChart(m_charts);
     m_predicted->setObjectName(QStringLiteral("ChartTheoriques"));
-    m_predicted->setGeometry(560, 0, 440, 380);
+    m_predicted->setGeometry(560, 0, 440, 318);
+    auto key = [this](const char *name, QRect box) {
+        auto *l = new QLabel(m_charts);
+        l->setObjectName(QLatin1String(name));
+        l->setTextFormat(Qt::RichText);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        l->setFont(arial(11));
+        l->setGeometry(box);
+        return l;
+    };
+    m_correctedKey = key("LegendeCorriges", QRect(12, 320, 540, 58));
+    m_predictedKey = key("LegendeTheoriques", QRect(572, 320, 420, 58));
 
     m_table = table(m_sheet, QStringLiteral("TableCorriges"),
                     {QStringLiteral("Rang"), QStringLiteral("Formule"), QStringLiteral("QTc (ms)"),
                      QStringLiteral("Classe")},
-                    QRect(8, 450, 560, 244));
+                    QRect(8, kTableTop, 560, kTableHeight));
     m_table->setRowCount(calc::kCorrectedCount);
     m_table->setColumnWidth(0, 44);
     m_table->setColumnWidth(1, 130);
@@ -206,7 +229,7 @@ void TAnalyseForm::buildSheet()
 
     m_statistics = table(m_sheet, QStringLiteral("TableStatistiques"),
                          {QStringLiteral("Statistique des 27 QTc"), QStringLiteral("Valeur")},
-                         QRect(576, 450, 416, 244));
+                         QRect(576, kTableTop, 416, kTableHeight));
     m_statistics->setColumnWidth(0, 250);
     m_statistics->horizontalHeader()->setStretchLastSection(true);
 }
@@ -240,6 +263,8 @@ void TAnalyseForm::refresh()
     fillSummary();
     m_corrected->showData(m_data, *m_set, m_selected);
     m_predicted->showData(m_data, m_selected);
+    m_correctedKey->setText(m_corrected->keyHtml());
+    m_predictedKey->setText(m_predicted->keyHtml());
     fillTables();
 }
 

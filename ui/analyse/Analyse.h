@@ -27,7 +27,7 @@ class TAnalyseForm : public QWidget, public AnalyseView
     Q_DISABLE_COPY(TAnalyseForm)
 public:
     static constexpr int kSheetWidth = 1000;
-    static constexpr int kSheetHeight = 700;
+    static constexpr int kSheetHeight = 850;
 
     TAnalyseForm(const AnalyseHost &host, QWidget *parent = nullptr);
     ~TAnalyseForm() override;
@@ -68,6 +68,8 @@ private:
     QWidget *m_charts = nullptr;
     CorrectedChart *m_corrected = nullptr;
     PredictedChart *m_predicted = nullptr;
+    QLabel *m_correctedKey = nullptr;
+    QLabel *m_predictedKey = nullptr;
     QTableWidget *m_table = nullptr;
     QTableWidget *m_statistics = nullptr;
 };

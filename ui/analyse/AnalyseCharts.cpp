@@ -4,8 +4,7 @@
 #include "ui/FormulaNames.h"
 
 #include <QChart>
-#include <QLegend>
-#include <QLegendMarker>
+#include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
@@ -23,15 +22,16 @@ constexpr QRgb kMaroon = qRgb(128, 0, 0);
 constexpr double kFirstRank = 0.5;
 constexpr double kLastRank = calc::kCorrectedCount + 0.5;
 
-QChart *newChart(const QString &title)
+QChart *newChart(QChartView *view, const QString &title)
 {
+    view->setRenderHint(QPainter::Antialiasing);
+
     auto *chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(title);
     chart->setTitleFont(resources::arial(15, true));
     chart->setTitleBrush(QColor(kHeading));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setFont(resources::arial(11));
+    chart->legend()->setVisible(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
     return chart;
@@ -69,14 +69,56 @@ QString utf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A new name lays the whole chart out again: only when it differs.
+void setNameIfNew(QAbstractSeries *series, const QString &name)
+{
+    if (series != nullptr && series->name() != name)
+        series->setName(name);
+}
+
+// One entry of a key: a mark in the series' colour and its name.
+QString keyEntry(QColor colour, const QString &mark, const QString &name)
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+        .arg(colour.name(), mark, name.toHtmlEscaped());
+}
+
+QString keyOf(const QList<QAbstractSeries *> &series)
+{
+    QStringList entries;
+    for (QAbstractSeries *s : series) {
+        if (s->name().isEmpty())
+            continue;
+        if (auto *scatter = qobject_cast<QScatterSeries *>(s)) {
+            if (scatter->points().isEmpty() && scatter->brush().style() != Qt::NoBrush)
+                continue; // a class no formula falls in
+            const bool ring = scatter->brush().style() == Qt::NoBrush;
+            entries << keyEntry(
+                ring ? QColor(Qt::black) : scatter->color(),
+                ring ? QStringLiteral("◯")
+                     : (scatter->markerShape() == QScatterSeries::MarkerShapeRectangle
+                            ? QStringLiteral("■")
+                            : QStringLiteral("●")),
+                s->name());
+        } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
+            const bool dashed = line->pen().style() != Qt::SolidLine;
+            entries << keyEntry(line->pen().color(),
+                                dashed ? QStringLiteral("- - -") : QStringLiteral("━━"), s->name());
+        }
+    }
+    return entries.join(QStringLiteral(" &nbsp; "));
+}
+
 } // namespace
 
 CorrectedChart::CorrectedChart(QWidget *parent) : QChartView(parent)
 {
-    setRenderHint(QPainter::Antialiasing);
-    QChart *c = newChart(QStringLiteral("QT corrigé des 27 formules, du plus court au plus long"));
+    QChart *c =
+        newChart(this, QStringLiteral("QT corrigé des 27 formules, du plus court au plus long"));
     setChart(c);
-    m_x = newAxis(c, Qt::AlignBottom, QStringLiteral("rang de la formule"));
+    // Points move at every input change: no index to keep up to date.
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_x = newAxis(c, Qt::AlignBottom, QString());
     m_x->setRange(kFirstRank, kLastRank);
     m_x->setTickCount(10);
     m_x->setLabelsVisible(false);
@@ -129,9 +171,6 @@ void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set, calc::QtcSex sex)
     m_selected->setMarkerSize(20);
     m_selected->setBrush(Qt::NoBrush);
     m_selected->setPen(QPen(Qt::black, 2.5));
-    m_selected->setPointLabelsVisible(true);
-    m_selected->setPointLabelsFont(resources::arial(12, true));
-    m_selected->setPointLabelsClipping(false);
     attach(c, m_selected, m_x, m_y);
 }
 
@@ -161,20 +200,15 @@ void CorrectedChart::showData(const AnalyseData &data, const calc::QtcCriteriaSe
         high = std::max(high, double(e.valueMs));
     }
     for (size_t k = 0; k < m_classSeries.size(); ++k) {
-        m_classSeries[k]->setName(classLabel(m_classes[k], set) + QStringLiteral(" (") +
-                                  QString::number(points[k].size()) + QLatin1Char(')'));
+        setNameIfNew(m_classSeries[k], classLabel(m_classes[k], set) + QStringLiteral(" (") +
+                                           QString::number(points[k].size()) + QLatin1Char(')'));
         m_classSeries[k]->replace(points[k]);
-        // A class no formula falls in stays out of the key.
-        const QList<QLegendMarker *> markers = chart()->legend()->markers(m_classSeries[k]);
-        for (QLegendMarker *m : markers)
-            m->setVisible(!points[k].isEmpty());
     }
     m_selected->replace(ring);
-    m_selected->setName(ringName.isEmpty() ? QStringLiteral("aucune formule corrigée choisie")
-                                           : ringName);
-    m_selected->setPointLabelsFormat(ringName.isEmpty() ? QString() : ringName);
-    m_qtMax->setName(QStringLiteral("QT max mesuré (non corrigé) : ") +
-                     QString::number(data.qtMax) + QStringLiteral(" ms"));
+    setNameIfNew(m_selected,
+                 ringName.isEmpty() ? QStringLiteral("aucune formule corrigée choisie") : ringName);
+    setNameIfNew(m_qtMax, QStringLiteral("QT max mesuré (non corrigé) : ") +
+                              QString::number(data.qtMax) + QStringLiteral(" ms"));
     m_qtMax->replace(
         QList<QPointF>{{kFirstRank, double(data.qtMax)}, {kLastRank, double(data.qtMax)}});
 
@@ -188,11 +222,22 @@ void CorrectedChart::showData(const AnalyseData &data, const calc::QtcCriteriaSe
     setRoundRange(m_y, low, high, high - low > 200 ? 50 : 20);
 }
 
+QString CorrectedChart::keyHtml() const
+{
+    return keyOf(chart()->series());
+}
+
+QString PredictedChart::keyHtml() const
+{
+    return keyOf(chart()->series());
+}
+
 PredictedChart::PredictedChart(QWidget *parent) : QChartView(parent)
 {
-    setRenderHint(QPainter::Antialiasing);
-    QChart *c = newChart(QStringLiteral("QT théorique selon la fréquence cardiaque"));
+    QChart *c = newChart(this, QStringLiteral("QT théorique selon la fréquence cardiaque"));
     setChart(c);
+    // Points move at every input change: no index to keep up to date.
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_x = newAxis(c, Qt::AlignBottom, QStringLiteral("fréquence cardiaque (bats/min)"));
     m_y = newAxis(c, Qt::AlignLeft, QStringLiteral("QT (ms)"));
 }
@@ -220,6 +265,9 @@ void PredictedChart::rebuild(const std::vector<PredictedCurve> &curves)
         m_fields.push_back(curve.field);
     }
     m_measured = new QScatterSeries;
+    // The values are on the point and in the window's summary line: a name
+    // that changed with every input would lay the chart out again each time.
+    m_measured->setName(QStringLiteral("mesuré (fréquence cardiaque, QT max)"));
     m_measured->setColor(QColor(kMaroon));
     m_measured->setBorderColor(Qt::black);
     m_measured->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
@@ -261,12 +309,10 @@ void PredictedChart::showData(const AnalyseData &data, const QString &selected)
         pen.setWidthF(componentName(m_fields[i]) == selected ? 4.0 : 1.6);
         m_curves[i]->setPen(pen);
     }
-    const QString label = QStringLiteral("mesuré : ") + QString::number(data.heartRate) +
-                          QStringLiteral(" bats/min, QT max ") + QString::number(data.qtMax) +
-                          QStringLiteral(" ms");
-    m_measured->setName(label);
-    m_measured->setPointLabelsFormat(QStringLiteral("QT max ") + QString::number(data.qtMax) +
-                                     QStringLiteral(" ms"));
+    const QString label =
+        QStringLiteral("QT max ") + QString::number(data.qtMax) + QStringLiteral(" ms");
+    if (m_measured->pointLabelsFormat() != label)
+        m_measured->setPointLabelsFormat(label);
     m_measured->replace(QList<QPointF>{{double(data.heartRate), double(data.qtMax)}});
     const double low = std::min(m_curvesLow, double(data.qtMax));
     const double high = std::max(m_curvesHigh, double(data.qtMax));

@@ -15,7 +15,8 @@ namespace tolvenar::ui {
 // The 27 corrected values, sorted, one point each in the colour of its class
 // (one series per class, so the legend reads as the key), the set's
 // thresholds for the sex as dashed lines, the measured QT max as a dotted
-// one, and the selected formula ringed.
+// one, and the selected formula ringed (named in the key: a label beside
+// the point would run off the plot for the longest ones).
 class CorrectedChart : public QChartView
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
 
     // The class series, in the order of the set's classes.
     const std::vector<QScatterSeries *> &classSeries() const { return m_classSeries; }
+    // The key under the chart, as rich text: the chart's own legend cuts
+    // long names short.
+    QString keyHtml() const;
     QScatterSeries *selectedSeries() const { return m_selected; }
 
 private:
@@ -57,6 +61,7 @@ public:
     void showData(const AnalyseData &data, const QString &selected);
 
     const std::vector<QLineSeries *> &curves() const { return m_curves; }
+    QString keyHtml() const;
     QScatterSeries *measured() const { return m_measured; }
 
 private:
