@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QSvgGenerator>
 #include <QWidget>
 
@@ -32,7 +33,16 @@ void paintFitted(QPainter &painter, QWidget *widget, const QRectF &target)
     painter.save();
     painter.translate(target.left() + (target.width() - size.width() * scale) / 2, target.top());
     painter.scale(scale, scale);
-    widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Widgets render to a printer through a picture of pixels; recorded
+    // first, they reach it as text and lines.
+    QPicture picture;
+    QPainter recorder(&picture);
+    widget->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+    recorder.end();
+    // Played back, a picture is scaled from its resolution to the device's.
+    const double playback = double(picture.logicalDpiX()) / painter.device()->logicalDpiX();
+    painter.scale(playback, playback);
+    painter.drawPicture(0, 0, picture);
     painter.restore();
 }
 
