@@ -66,8 +66,12 @@ struct QtcStatistics
 QtcStatistics ComputeQtcStatistics(std::span<const int> values);
 
 // A statistic with one decimal and the decimal separator of FormatQTRatio
-// ("447,5"); the value is rounded to nearest from its binary value.
+// ("447,5"), rounded to the nearest tenth, halves away from zero (445.25
+// shows 445,3).
 std::string FormatQtcStatistic(double value);
+// The same text written at `out` (room for kQtcStatisticMaxChars); returns its end.
+inline constexpr std::size_t kQtcStatisticMaxChars = 24;
+char *WriteQtcStatistic(double value, char *out);
 
 // How many values fall in one class.
 struct QtcClassCount
