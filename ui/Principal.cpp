@@ -7,13 +7,13 @@
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
-#include "widgets/CentredOver.h"
 #include "Propos.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "reports/Printing.h"
 #include "resources/Help.h"
 #include "widgets/AsUrlLabel.h"
+#include "widgets/CentredOver.h"
 #include "widgets/ClickImage.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/FlatEdit.h"
@@ -62,7 +62,8 @@ const Icon kIcons[] = {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(char decimalSeparator, QWidget *parent)
+    : QWidget(parent), m_decimalSeparator(decimalSeparator)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" TOLVENAR ( Version 1.0 , ") + QString::fromUtf8(kMakerNotice) +
