@@ -1,7 +1,7 @@
 #include "QTCalculation.h"
 
-#include "FastMath.h"
-#include "QTEngine.h"
+#include "detail/FastMath.h"
+#include "detail/QTEngine.h"
 
 #include <charconv>
 #include <cmath>
