@@ -45,12 +45,12 @@ const std::string &TQTTexts::at(std::string_view componentName) const
     return (*this)[*field];
 }
 
-void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
+void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char decimalSeparator)
 {
     if (detail::HasFisttp())
-        detail::CalculateQTWith<detail::FastMathFisttp>(m, r, t);
+        detail::CalculateQTWith<detail::FastMathFisttp>(m, r, t, decimalSeparator);
     else
-        detail::CalculateQTWith<detail::FastMathPortable>(m, r, t);
+        detail::CalculateQTWith<detail::FastMathPortable>(m, r, t, decimalSeparator);
 }
 
 ConversionError::ConversionError(std::string_view text)

@@ -33,7 +33,7 @@ inline void AssignText(std::string &out, const char *text, std::size_t length)
 }
 
 // FormatQTValue's text of a non-integral or huge value.
-void WriteQTValueGeneral(std::string &out, double value);
+void WriteQTValueGeneral(std::string &out, double value, char decimalSeparator);
 
 // "00" to "99", for writing two digits at a time.
 inline constexpr char kDigitPairs[201] =
@@ -46,15 +46,15 @@ inline constexpr char kDigitPairs[201] =
 // numbers, all a run produces, are written two digits at a time in line,
 // the last pair and the sign placed without branches: the digit counts and
 // signs of successive fields follow no pattern a predictor could learn.
-inline void WriteQTValue(std::string &out, double value)
+inline void WriteQTValue(std::string &out, double value, char decimalSeparator)
 {
     if (!(std::fabs(value) < 1e15)) {
-        WriteQTValueGeneral(out, value);
+        WriteQTValueGeneral(out, value, decimalSeparator);
         return;
     }
     const auto integer = static_cast<long long>(value);
     if (static_cast<double>(integer) != value) {
-        WriteQTValueGeneral(out, value);
+        WriteQTValueGeneral(out, value, decimalSeparator);
         return;
     }
     // Negative zero converts to 0 and is shown without a sign.
@@ -78,11 +78,11 @@ inline void WriteQTValue(std::string &out, double value)
     AssignText(out, p, static_cast<std::size_t>(end - p));
 }
 
-void WriteQTRatio(std::string &out, long double value);
+void WriteQTRatio(std::string &out, long double value, char decimalSeparator);
 
 // FormatQTRatio's text through exact big-number decimal expansion, for any
 // finite value: the reference for WriteQTRatio's shortcut.
-std::string FormatQTRatioExact(long double value);
+std::string FormatQTRatioExact(long double value, char decimalSeparator);
 
 struct SexConstants
 {
@@ -155,7 +155,8 @@ void CalculateSexGroup(const SexConstants &c, long double rr, long double sqrtRr
 // Every value first, then every text: the formulas then run without a call
 // between them, which on the x87 stack would spill and reload each live value.
 // Only the two ratios read earlier results, and they come after them.
-template <class Math> void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
+template <class Math>
+void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char decimalSeparator)
 {
     using ld = long double;
     const ld hr = m.FREQUENCE;
@@ -238,15 +239,15 @@ template <class Math> void CalculateQTWith(const TQTMeasures &m, TQTResults &r, 
     r.WOHLFART = truncate(((hr - 60) * 1.23L) + qtMax);
     r.YOSHINAGA = truncate(qtMax / powRr(0.31L));
 
-    WriteQTValue(t[QTField::EDITINTERVALLE], shownRr);
+    WriteQTValue(t[QTField::EDITINTERVALLE], shownRr, decimalSeparator);
     for (const auto &[field, result] : kResultTexts)
-        WriteQTValue(t[field], r.*result);
+        WriteQTValue(t[field], r.*result, decimalSeparator);
     if (male || female) {
         for (const auto &[field, result] : kSexGroupTexts)
-            WriteQTValue(t[field], r.*result);
+            WriteQTValue(t[field], r.*result, decimalSeparator);
     }
-    WriteQTRatio(t[QTField::EditMAXCOR], maxCor);
-    WriteQTRatio(t[QTField::EditQTINDEX], qtIndex);
+    WriteQTRatio(t[QTField::EditMAXCOR], maxCor, decimalSeparator);
+    WriteQTRatio(t[QTField::EditQTINDEX], qtIndex, decimalSeparator);
 }
 
 } // namespace tolvenar::calc::detail

@@ -62,7 +62,8 @@ const Icon kIcons[] = {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(char decimalSeparator, QWidget *parent)
+    : QWidget(parent), m_decimalSeparator(decimalSeparator)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" TOLVENAR ( Version 1.0 , ") + QString::fromUtf8(kMakerNotice) +
