@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "Application.h"
 #include "ClipboardSummary.h"
 #include "ExportCommand.h"
 #include "Formules.h"
@@ -68,6 +69,8 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" TOLVENAR ( Version 1.0 , ") + QString::fromUtf8(kMakerNotice) +
                    QStringLiteral(" )"));
+    // The caption is never seen; task bars show the application title.
+    setWindowIconText(QString::fromLatin1(kApplicationTitle));
     setWindowIcon(QIcon(resources::pixmap(Picture::AppIcon)));
     setFont(defaultFont());
     m_client = installDialogFrame(this, QSize(kClientWidth, kClientHeight));
