@@ -31,6 +31,8 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 
+#include <stdexcept>
+
 namespace tolvenar::ui {
 
 using namespace layout;
@@ -90,11 +92,11 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     m_richEdit->setGeometry(920, 40, 281, 409);
     m_richEdit->setText(QStringLiteral("RichEdit1"));
 
-    for (int i = 0; i < calc::QTFieldCount; ++i) {
-        const std::string_view name = calc::ComponentName(static_cast<calc::QTField>(i));
-        m_fields[i] = m_client->findChild<FlatEdit *>(
-            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-        Q_ASSERT(m_fields[i] != nullptr);
+    // Each field was made from its catalogue entry; one left out would take
+    // no text, in any build.
+    for (const FlatEdit *field : m_fields) {
+        if (field == nullptr)
+            throw std::logic_error("a result field of the main window was not made");
     }
 
     // F1 without modifiers, wherever the focus is in this window.
