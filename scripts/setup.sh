@@ -9,7 +9,7 @@ profile=${1:-run}
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev libcups2-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 locales xdg-utils qt6-translations-l10n
 )
@@ -18,6 +18,7 @@ if [ "$profile" = test ]; then
     xvfb xauth xclip xdotool x11-utils imagemagick
     cups cups-client cups-filters poppler-utils
     python3 python3-xlrd libxml2-utils unrtf desktop-file-utils
+    libreoffice-core libreoffice-writer libreoffice-calc chromium
   )
 fi
 
