@@ -20,6 +20,7 @@ for dep in fonts-liberation2 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6printsuppor
            'libqt6gui6 (>=' 'libstdc++6 (>=' 'libpng16-16 (>='; do
   grep -qF "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
+[ "$(field Recommends)" = "qt6-translations-l10n, xdg-utils" ] || fail "Recommends: $(field Recommends)"
 description=$(field Description)
 grep -q '^QT interval calculator' <<<"$description" || fail "synopsis: $description"
 grep -q 'The user interface is in French' <<<"$description" || fail "English description"
@@ -65,6 +66,7 @@ zcat "$root/usr/share/doc/tolvenar/changelog.gz" | head -1 | grep -qF "tolvenar 
   fail "changelog version"
 
 cd /
+# Bazett: 440 / sqrt(60 / 72) = 481.995..., shown truncated.
 calc=$("$root/usr/bin/tolvenar-calc" Féminin 72 440 400)
 grep -qx $'EDITBAZETT\t481' <<<"$calc" || fail "unpacked tolvenar-calc: $calc"
 # The unpacked program finds its help where the package put it.
