@@ -23,7 +23,7 @@ using namespace tolvenar;
 constexpr std::string_view kHelp =
     "Usage : tolvenar-calc [--separateur ,|.] SEXE FREQUENCE QT_MAX QT_MIN\n"
     "        tolvenar-calc [--separateur ,|.] --csv [FICHIER|-]\n"
-    "        tolvenar-calc --help\n"
+    "        tolvenar-calc --help | --version\n"
     "\n"
     "Calcule l'intervalle RR, la dispersion du QT, les 27 QT corrig\u00e9s, les 9 QT\n"
     "th\u00e9oriques et les deux rapports, comme la fen\u00eatre principale.\n"
@@ -45,7 +45,8 @@ constexpr std::string_view kHelp =
     "                      r\u00e9glages r\u00e9gionaux (LC_ALL, LC_NUMERIC, LANG), \u00ab . "
     "\u00bb\n"
     "                      \u00e0 d\u00e9faut.\n"
-    "  --help              affiche cette aide.\n"
+    "  --help, -h          affiche cette aide.\n"
+    "  --version           affiche la version.\n"
     "\n"
     "Le CSV commence par une ligne d'en-t\u00eate qui nomme les colonnes sexe,\n"
     "frequence, qt_max et qt_min, dans n'importe quel ordre et sans tenir compte\n"
@@ -125,6 +126,9 @@ int main(int argc, char **argv)
             optionsEnded = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             std::cout << kHelp;
+            return tools::kExitOk;
+        } else if (!optionsEnded && arg == "--version") {
+            std::cout << "tolvenar-calc " TOLVENAR_VERSION "\n";
             return tools::kExitOk;
         } else if (isOption && (arg == "--separateur" || arg.starts_with("--separateur="))) {
             std::string_view value;
