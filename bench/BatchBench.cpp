@@ -50,8 +50,7 @@ std::string DomainCsv(long &rows)
 // default criteria), which must keep the batch within 20 % of its speed.
 void BM_BatchRows(benchmark::State &state)
 {
-    tolvenar::calc::SetDecimalSeparator(',');
-    const tolvenar::tools::Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet());
+    const tolvenar::tools::Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet(), ',');
     const tolvenar::tools::Analyser *analyse = state.range(0) ? &analyser : nullptr;
     long rows = 0;
     const std::string csv = DomainCsv(rows);
@@ -60,7 +59,7 @@ void BM_BatchRows(benchmark::State &state)
         std::istringstream in(csv);
         CountingBuffer sink;
         std::ostream out(&sink);
-        const int status = tolvenar::tools::RunBatch(in, out, diagnostics, analyse);
+        const int status = tolvenar::tools::RunBatch(in, out, diagnostics, ',', analyse);
         if (status != tolvenar::tools::kExitOk)
             state.SkipWithError("the batch reported bad rows");
         benchmark::DoNotOptimize(sink.bytes);

@@ -84,19 +84,17 @@ double Quantile(std::span<const int> sorted, int quarter)
 
 } // namespace
 
-CorrectedValues CorrectedValuesOf(const TQTResults &r)
+CorrectedValues CorrectedValuesOf(const TQTResults &results)
 {
-    // kCorrectedFields order: the declared order of the results.
-    const double values[kCorrectedCount] = {
-        r.BAZETT,      r.FRIDERICIA, r.HODGES,   r.KARJALAINEN, r.RAUTAHARJU, r.SAGIE,
-        r.TABO,        r.VANDEWATER, r.ADAMS,    r.LECOCQ,      r.LJUNG,      r.SARMA,
-        r.SCHLAMOWITZ, r.SIMONSON,   r.MALIK,    r.BOUDOLAS,    r.MAYEDA,     r.KAWATAKI,
-        r.YOSHINAGA,   r.ARROWOOD,   r.RICKARDS, r.KLINGFIELD,  r.WOHLFART,   r.COBOS,
-        r.KOVACS,      r.LARSEN,     r.TODT,
-    };
+    static constexpr auto kStored = [] {
+        std::array<double TQTResults::*, kCorrectedCount> stored{};
+        for (std::size_t i = 0; i < kCorrectedCount; ++i)
+            stored[i] = CatalogueEntryOf(kCorrectedFields[i]).result;
+        return stored;
+    }();
     CorrectedValues out{};
-    for (int i = 0; i < kCorrectedCount; ++i)
-        out[i] = static_cast<int>(values[i]);
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        out[i] = static_cast<int>(results.*kStored[i]);
     return out;
 }
 
@@ -153,7 +151,7 @@ QtcStatistics ComputeQtcStatistics(std::span<const int> values)
     return s;
 }
 
-char *WriteQtcStatistic(double value, char *out)
+char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
 {
     // In tenths, half away from zero: a quartile at x.25 shows x.3, as on paper.
     // The cut and the remainder are exact for any statistic of milliseconds.
@@ -168,15 +166,15 @@ char *WriteQtcStatistic(double value, char *out)
     if (tenths < 0)
         *out++ = '-';
     out = std::to_chars(out, out + 20, magnitude / 10).ptr;
-    *out++ = DecimalSeparator();
+    *out++ = decimalSeparator;
     *out++ = static_cast<char>('0' + magnitude % 10);
     return out;
 }
 
-std::string FormatQtcStatistic(double value)
+std::string FormatQtcStatistic(double value, char decimalSeparator)
 {
     char buf[kQtcStatisticMaxChars];
-    return std::string(buf, WriteQtcStatistic(value, buf));
+    return std::string(buf, WriteQtcStatistic(value, decimalSeparator, buf));
 }
 
 std::vector<QtcClass> QtcSetClasses(const QtcCriteriaSet &set)

@@ -21,7 +21,8 @@ std::string IntText(int value)
 
 } // namespace
 
-Analyser::Analyser(const QtcCriteriaSet &set) : m_set(set), m_classes(QtcSetClasses(set))
+Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
+    : m_set(set), m_decimalSeparator(decimalSeparator), m_classes(QtcSetClasses(set))
 {
     for (const QtcClass &cls : m_classes) {
         const std::string_view label = QtcClassLabel(cls, set.scored);
@@ -104,7 +105,7 @@ void Analyser::appendLines(std::string &out, const TQTMeasures &measures,
     for (const int v : {s.minimum, s.maximum, s.spread})
         put(IntText(v));
     for (const double d : {s.firstQuartile, s.median, s.thirdQuartile, s.mean, s.standardDeviation})
-        put(FormatQtcStatistic(d));
+        put(FormatQtcStatistic(d, m_decimalSeparator));
     for (std::size_t c = 0; c < m_classes.size(); ++c) {
         if (m_classes[c].kind != QtcKind::NeedsSex)
             put(IntText(row.counts[c]));
@@ -137,11 +138,11 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
         p = std::to_chars(p, p + 12, v).ptr;
         *p++ = ',';
     };
-    const bool quoted = DecimalSeparator() == ',';
+    const bool quoted = m_decimalSeparator == ',';
     const auto fraction = [&](double v) {
         if (quoted)
             *p++ = '"';
-        p = WriteQtcStatistic(v, p);
+        p = WriteQtcStatistic(v, m_decimalSeparator, p);
         if (quoted)
             *p++ = '"';
         *p++ = ',';

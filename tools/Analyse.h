@@ -25,7 +25,8 @@ namespace tolvenar::tools {
 class Analyser
 {
 public:
-    explicit Analyser(const calc::QtcCriteriaSet &set);
+    // The statistics are written with `decimalSeparator`.
+    Analyser(const calc::QtcCriteriaSet &set, char decimalSeparator);
 
     // Appends one line per name, "NAME<tab>TEXT\n", for a finished run.
     void appendLines(std::string &out, const calc::TQTMeasures &measures,
@@ -59,6 +60,7 @@ private:
     static constexpr int kTableHigh = 6000;
 
     const calc::QtcCriteriaSet &m_set;
+    char m_decimalSeparator;
     std::vector<calc::QtcClass> m_classes; // QtcSetClasses order
     std::vector<std::string_view> m_labels;
     // Each label followed by ',' and padded, so that a row copies fixed blocks.

@@ -26,7 +26,7 @@ constexpr std::string_view kHelp =
     "                      SEXE FREQUENCE QT_MAX QT_MIN\n"
     "        tolvenar-calc [--separateur ,|.] [--analyse [--criteres NOM]]\n"
     "                      --csv [FICHIER|-]\n"
-    "        tolvenar-calc --help\n"
+    "        tolvenar-calc --help | --version\n"
     "\n"
     "Calcule l'intervalle RR, la dispersion du QT, les 27 QT corrig\u00e9s, les 9 QT\n"
     "th\u00e9oriques et les deux rapports, comme la fen\u00eatre principale.\n"
@@ -57,7 +57,8 @@ constexpr std::string_view kHelp =
     "                      ou des colonnes avant la colonne erreur avec --csv.\n"
     "  --criteres NOM      le jeu de crit\u00e8res de --analyse (l'implique) :\n"
     "%CRITERES%"
-    "  --help              affiche cette aide.\n"
+    "  --help, -h          affiche cette aide.\n"
+    "  --version           affiche la version.\n"
     "\n"
     "Le CSV commence par une ligne d'en-t\u00eate qui nomme les colonnes sexe,\n"
     "frequence, qt_max et qt_min, dans n'importe quel ordre et sans tenir compte\n"
@@ -79,7 +80,8 @@ int Unusable(std::string_view message)
     return tools::kExitUnusable;
 }
 
-int SingleRun(const std::vector<std::string_view> &values, const tools::Analyser *analyser)
+int SingleRun(const std::vector<std::string_view> &values, char decimalSeparator,
+              const tools::Analyser *analyser)
 {
     calc::TQTMeasures measures;
     const std::string reasons =
@@ -90,7 +92,7 @@ int SingleRun(const std::vector<std::string_view> &values, const tools::Analyser
     }
     calc::TQTResults results;
     calc::TQTTexts texts;
-    calc::CalculateQT(measures, results, texts);
+    calc::CalculateQT(measures, results, texts, decimalSeparator);
     std::string out;
     for (int f = 0; f < calc::QTFieldCount; ++f) {
         const auto field = static_cast<calc::QTField>(f);
@@ -105,10 +107,11 @@ int SingleRun(const std::vector<std::string_view> &values, const tools::Analyser
     return std::cout ? tools::kExitOk : tools::kExitUnusable;
 }
 
-int Batch(std::optional<std::string_view> file, const tools::Analyser *analyser)
+int Batch(std::optional<std::string_view> file, char decimalSeparator,
+          const tools::Analyser *analyser)
 {
     if (!file || *file == "-")
-        return tools::RunBatch(std::cin, std::cout, std::cerr, analyser);
+        return tools::RunBatch(std::cin, std::cout, std::cerr, decimalSeparator, analyser);
     const std::string path(*file);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -116,7 +119,7 @@ int Batch(std::optional<std::string_view> file, const tools::Analyser *analyser)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Unusable("impossible de lire '" + path + "'");
-    return tools::RunBatch(in, std::cout, std::cerr, analyser);
+    return tools::RunBatch(in, std::cout, std::cerr, decimalSeparator, analyser);
 }
 
 } // namespace
@@ -142,6 +145,9 @@ int main(int argc, char **argv)
             std::string help(kHelp);
             help.replace(help.find("%CRITERES%"), 10, tools::CriteriaHelp(24));
             std::cout << help;
+            return tools::kExitOk;
+        } else if (!optionsEnded && arg == "--version") {
+            std::cout << "tolvenar-calc " TOLVENAR_VERSION "\n";
             return tools::kExitOk;
         } else if (isOption && (arg == "--separateur" || arg.starts_with("--separateur="))) {
             std::string_view value;
@@ -190,19 +196,19 @@ int main(int argc, char **argv)
         }
     }
 
-    calc::SetDecimalSeparator(separator ? *separator : calc::DecimalSeparatorFromEnvironment());
+    const char decimalSeparator = separator ? *separator : calc::DecimalSeparatorFromEnvironment();
 
     std::optional<tools::Analyser> analyser;
     if (criteria)
-        analyser.emplace(*criteria);
+        analyser.emplace(*criteria, decimalSeparator);
     const tools::Analyser *analyse = analyser ? &*analyser : nullptr;
 
     if (csv) {
         if (!values.empty())
             return Unusable("--csv ne prend pas de valeurs en plus du fichier");
-        return Batch(csvFile, analyse);
+        return Batch(csvFile, decimalSeparator, analyse);
     }
     if (values.size() != 4)
         return Unusable("il faut quatre valeurs : SEXE FREQUENCE QT_MAX QT_MIN");
-    return SingleRun(values, analyse);
+    return SingleRun(values, decimalSeparator, analyse);
 }
