@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     tolvenar::ui::Application app(arguments.argc(), arguments.argv());
 
     // The windows, once each and in this order, for the life of the process.
-    tolvenar::ui::TForm1 form1;
+    tolvenar::ui::TForm1 form1(app.decimalSeparator());
     tolvenar::ui::TProposForm propos;
     tolvenar::ui::TFormuleForm formules;
     auto fields = [&form1](const QString &name) { return form1.fieldText(name); };

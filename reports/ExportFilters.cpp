@@ -1,13 +1,14 @@
 #include "ExportFilters.h"
 
 #include "PagePainter.h"
+#include "WholeFile.h"
 
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
+#include <array>
 #include <stdexcept>
 
 namespace tolvenar::reports {
@@ -49,6 +50,27 @@ QByteArray TQRPDFDocumentFilter::render(const ReportDocument &document) const
     return bytes;
 }
 
+QString exportSuffix(int filterIndex)
+{
+    static constexpr std::array<const char *, kExportTypeCount> suffixes = {
+        "csv", "doc", "html", "pdf", "rtf", "txt", "xls", "xml"};
+    if (filterIndex < 1 || filterIndex > kExportTypeCount)
+        return QString();
+    return QLatin1String(suffixes[static_cast<std::size_t>(filterIndex - 1)]);
+}
+
+int exportTypeOfName(const QString &fileName)
+{
+    const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    for (int index = 1; index <= kExportTypeCount; ++index) {
+        const QString ending = QLatin1Char('.') + exportSuffix(index);
+        // "rapport.pdf" is a PDF; ".pdf" alone is a hidden file without extension.
+        if (name.size() > ending.size() && name.endsWith(ending, Qt::CaseInsensitive))
+            return index;
+    }
+    return 0;
+}
+
 std::unique_ptr<QRExportFilter> createExportFilter(int filterIndex, const QString &fileName)
 {
     switch (static_cast<ExportType>(filterIndex)) {
@@ -75,16 +97,7 @@ void ExportToFilter(QuickRep &report, const QRExportFilter &filter)
 {
     const ReportDocument document = report.generate();
     const QByteArray bytes = filter.render(document);
-
-    // The target is replaced only once the whole file has been written.
-    QSaveFile file(filter.fileName());
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (filter.namesPathOnCreateFailure())
-            fail(QStringLiteral("Impossible de créer le fichier %1").arg(filter.fileName()));
-        fail(file.errorString());
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        fail(file.errorString());
+    WriteWholeFile(filter.fileName(), bytes);
 }
 
 } // namespace tolvenar::reports

@@ -68,7 +68,7 @@ int Unusable(std::string_view message)
     return tools::kExitUnusable;
 }
 
-int SingleRun(const std::vector<std::string_view> &values)
+int SingleRun(const std::vector<std::string_view> &values, char decimalSeparator)
 {
     calc::TQTMeasures measures;
     const std::string reasons =
@@ -79,7 +79,7 @@ int SingleRun(const std::vector<std::string_view> &values)
     }
     calc::TQTResults results;
     calc::TQTTexts texts;
-    calc::CalculateQT(measures, results, texts);
+    calc::CalculateQT(measures, results, texts, decimalSeparator);
     std::string out;
     for (int f = 0; f < calc::QTFieldCount; ++f) {
         const auto field = static_cast<calc::QTField>(f);
@@ -92,10 +92,10 @@ int SingleRun(const std::vector<std::string_view> &values)
     return std::cout ? tools::kExitOk : tools::kExitUnusable;
 }
 
-int Batch(std::optional<std::string_view> file)
+int Batch(std::optional<std::string_view> file, char decimalSeparator)
 {
     if (!file || *file == "-")
-        return tools::RunBatch(std::cin, std::cout, std::cerr);
+        return tools::RunBatch(std::cin, std::cout, std::cerr, decimalSeparator);
     const std::string path(*file);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -103,7 +103,7 @@ int Batch(std::optional<std::string_view> file)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Unusable("impossible de lire '" + path + "'");
-    return tools::RunBatch(in, std::cout, std::cerr);
+    return tools::RunBatch(in, std::cout, std::cerr, decimalSeparator);
 }
 
 } // namespace
@@ -161,14 +161,14 @@ int main(int argc, char **argv)
         }
     }
 
-    calc::SetDecimalSeparator(separator ? *separator : calc::DecimalSeparatorFromEnvironment());
+    const char decimalSeparator = separator ? *separator : calc::DecimalSeparatorFromEnvironment();
 
     if (csv) {
         if (!values.empty())
             return Unusable("--csv ne prend pas de valeurs en plus du fichier");
-        return Batch(csvFile);
+        return Batch(csvFile, decimalSeparator);
     }
     if (values.size() != 4)
         return Unusable("il faut quatre valeurs : SEXE FREQUENCE QT_MAX QT_MIN");
-    return SingleRun(values);
+    return SingleRun(values, decimalSeparator);
 }
