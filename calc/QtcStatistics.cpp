@@ -83,7 +83,7 @@ QtcStatistics ComputeQtcStatistics(std::span<const int> values)
     return s;
 }
 
-std::string FormatQtcStatistic(double value)
+std::string FormatQtcStatistic(double value, char decimalSeparator)
 {
     char buf[32];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
@@ -92,7 +92,7 @@ std::string FormatQtcStatistic(double value)
         text = "0.0";
     for (char &ch : text) {
         if (ch == '.')
-            ch = DecimalSeparator();
+            ch = decimalSeparator;
     }
     return text;
 }

@@ -65,9 +65,9 @@ struct QtcStatistics
 // when empty.
 QtcStatistics ComputeQtcStatistics(std::span<const int> values);
 
-// A statistic with one decimal and the decimal separator of FormatQTRatio
-// ("447,5"); the value is rounded to nearest from its binary value.
-std::string FormatQtcStatistic(double value);
+// A statistic with one decimal after `decimalSeparator` ("447,5"); the value
+// is rounded to nearest from its binary value.
+std::string FormatQtcStatistic(double value, char decimalSeparator);
 
 // How many values fall in one class.
 struct QtcClassCount

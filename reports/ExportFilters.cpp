@@ -36,10 +36,12 @@ QByteArray TQRPDFDocumentFilter::render(const ReportDocument &document) const
         const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                                  QPageLayout::Millimeter);
         if (!writer.setPageLayout(layout))
-            fail(QStringLiteral("Mise en page A4 impossible"));
+            fail(QStringLiteral("Impossible de créer le fichier %1 : mise en page A4 refusée")
+                     .arg(fileName()));
         QPainter painter;
         if (!painter.begin(&writer))
-            fail(QStringLiteral("Impossible de créer le document PDF"));
+            fail(QStringLiteral("Impossible de créer le fichier %1 : dessin du document PDF refusé")
+                     .arg(fileName()));
         for (qsizetype i = 0; i < document.pages.size(); ++i) {
             if (i > 0)
                 writer.newPage();

@@ -29,7 +29,7 @@ TEST(QtcStatistics, CorrectedValuesComeFromTheRunInDeclaredOrder)
     TQTResults results;
     TQTTexts texts;
     EXPECT_EQ(CorrectedValuesOf(texts), std::nullopt); // nothing written yet
-    CalculateQT(m, results, texts);
+    CalculateQT(m, results, texts, '.');
     EXPECT_EQ(CorrectedValuesOf(results), kMale75);
     EXPECT_EQ(CorrectedValuesOf(texts), kMale75);
     EXPECT_EQ(ComponentName(kCorrectedFields.front()), "EDITBAZETT");
@@ -58,13 +58,11 @@ TEST(QtcStatistics, WorkedExampleByHand)
     EXPECT_DOUBLE_EQ(s.mean, 12200.0 / 27.0);
     EXPECT_NEAR(s.standardDeviation, 9.87591, 1e-5);
 
-    SetDecimalSeparator(',');
-    EXPECT_EQ(FormatQtcStatistic(s.mean), "451,9");
-    EXPECT_EQ(FormatQtcStatistic(s.standardDeviation), "9,9");
-    EXPECT_EQ(FormatQtcStatistic(s.firstQuartile), "445,5");
-    EXPECT_EQ(FormatQtcStatistic(s.median), "450,0");
-    SetDecimalSeparator('.');
-    EXPECT_EQ(FormatQtcStatistic(s.thirdQuartile), "456.5");
+    EXPECT_EQ(FormatQtcStatistic(s.mean, ','), "451,9");
+    EXPECT_EQ(FormatQtcStatistic(s.standardDeviation, ','), "9,9");
+    EXPECT_EQ(FormatQtcStatistic(s.firstQuartile, ','), "445,5");
+    EXPECT_EQ(FormatQtcStatistic(s.median, ','), "450,0");
+    EXPECT_EQ(FormatQtcStatistic(s.thirdQuartile, '.'), "456.5");
 }
 
 TEST(QtcStatistics, SmallSetsAndQuartersOfRanks)

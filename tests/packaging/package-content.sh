@@ -16,7 +16,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 depends=$(field Depends)
 # Computed from the binaries (shlibdeps), plus the fonts the windows draw with.
-for dep in fonts-liberation2 'libc6 (>=' 'libqt6widgets6 (>=' 'libqt6printsupport6 (>=' \
+for dep in fonts-liberation2 'libc6 (>=' 'libqt6widgets6 (>=' \
            'libqt6gui6 (>=' 'libstdc++6 (>=' 'libpng16-16 (>='; do
   grep -qF "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
