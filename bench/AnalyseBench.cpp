@@ -37,7 +37,7 @@ void BM_OpenAnalyseFirstTime(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        ui::TForm1 form;
+        ui::TForm1 form(',');
         form.show();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -51,7 +51,7 @@ void BM_OpenAnalyse(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        auto form = std::make_unique<ui::TForm1>();
+        auto form = std::make_unique<ui::TForm1>(',');
         form->show();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -67,7 +67,7 @@ BENCHMARK(BM_OpenAnalyse)->Unit(benchmark::kMillisecond);
 // refresh (data, both charts, both tables) and its repaint.
 void BM_AnalyseUpdate(benchmark::State &state)
 {
-    ui::TForm1 form;
+    ui::TForm1 form(',');
     form.show();
     openAndPaint(form);
     QWidget *w = form.analyse()->view()->window();
@@ -86,7 +86,7 @@ BENCHMARK(BM_AnalyseUpdate)->Unit(benchmark::kMillisecond);
 // beats/min widens it), so the curves are recomputed too.
 void BM_AnalyseUpdateNewRange(benchmark::State &state)
 {
-    ui::TForm1 form;
+    ui::TForm1 form(',');
     form.show();
     openAndPaint(form);
     QWidget *w = form.analyse()->view()->window();

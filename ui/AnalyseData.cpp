@@ -93,7 +93,8 @@ std::vector<PredictedCurve> predictedCurves(const QString &sexText, RateRange ra
     calc::TQTTexts texts;
     for (int rate = range.from;; rate = std::min(rate + step, range.to)) {
         measures.FREQUENCE = rate;
-        calc::CalculateQT(measures, results, texts);
+        // Only the stored values are read: the ratios' separator does not matter.
+        calc::CalculateQT(measures, results, texts, '.');
         for (PredictedCurve &curve : curves)
             curve.points.emplace_back(rate, predictedValue(results, curve.field));
         if (rate == range.to)
@@ -141,9 +142,9 @@ QString classLabel(const calc::QtcClass &cls, const calc::QtcCriteriaSet &set)
     return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
 }
 
-QString statisticText(double value)
+QString statisticText(double value, char decimalSeparator)
 {
-    return QString::fromStdString(calc::FormatQtcStatistic(value));
+    return QString::fromStdString(calc::FormatQtcStatistic(value, decimalSeparator));
 }
 
 } // namespace tolvenar::ui

@@ -75,6 +75,6 @@ QColor classColor(const calc::QtcClass &cls);
 QString classLabel(const calc::QtcClass &cls, const calc::QtcCriteriaSet &set);
 
 // A statistic as shown ("447,5"), from the calc layer's one text form.
-QString statisticText(double value);
+QString statisticText(double value, char decimalSeparator);
 
 } // namespace tolvenar::ui

@@ -18,6 +18,8 @@ struct AnalyseHost
 {
     // Text of the input control or field of that component name (TForm1::fieldText).
     std::function<QString(const QString &componentName)> fieldText;
+    // The one decimals are shown with (the regional one, as for the ratios).
+    char decimalSeparator = ',';
 };
 
 class AnalyseView

@@ -1,67 +1,20 @@
 #include "FormulaNames.h"
 
+#include "calc/FormulaCatalogue.h"
+
 #include <string_view>
 
 namespace tolvenar::ui {
 
 using calc::QTField;
 
-namespace {
-
-struct Name
-{
-    QTField field;
-    const char *name;
-};
-
-constexpr Name kNames[] = {
-    {QTField::EDITBAZETT, "BAZETT"},
-    {QTField::EDITFRIDERICIA, "FRIDERICIA"},
-    {QTField::EDITHODGES, "HODGES"},
-    {QTField::EDITKARJALAINEN, "KARJALAINEN"},
-    {QTField::EDITRAUTAHARJU, "RAUTAHARJU"},
-    {QTField::EDITSAGIE, "SAGIE"},
-    {QTField::EditTABO, "TABO"},
-    {QTField::EditVANDEWATER, "VAN DE WATER"},
-    {QTField::EditADAMS, "ADAMS"},
-    {QTField::EditLECOCQ, "LECOCQ"},
-    {QTField::EditLJUNG, "LJUNG"},
-    {QTField::EditSARMA, "SARMA"},
-    {QTField::EditSCHLAMOWITZ, "SCHLAMOWITZ"},
-    {QTField::EditSIMONSON, "SIMONSON"},
-    {QTField::EditMALIK, "MALIK"},
-    {QTField::EditBOUDOLAS, "BOUDOLAS"},
-    {QTField::EditMAYEDA, "MAYEDA"},
-    {QTField::EditKAWATAKI, "KAWATAKI"},
-    {QTField::EditYOSHINAGA, "YOSHINAGA"},
-    {QTField::EditARROWOOD, "ARROWOOD"},
-    {QTField::EditRICKARDS, "RICKARDS"},
-    {QTField::EditKLINGFIELD, "KLINGFIELD"},
-    {QTField::EditWOHLFART, "WOHLFART"},
-    {QTField::EditCOBOS, "COBOS"},
-    {QTField::EditKOVACS, "KOVACS"},
-    {QTField::EditLARSEN, "LARSEN"},
-    {QTField::EditTODT, "TODT"},
-    {QTField::EditADAMS2, "ADAMS"},
-    {QTField::EditASHMAN2, "ASHMAN"},
-    {QTField::EditBAZETT2, "BAZETT"},
-    {QTField::EditFRIDERICIA2, "FRIDERICIA"},
-    {QTField::EditSCHLAMOWITZ2, "SCHLAMOWITZ"},
-    {QTField::EditAKHRAS2, "AKHRAS"},
-    {QTField::EditLJUNG2, "LJUNG"},
-    {QTField::EditRAUTAHARJU2, "RAUTAHARJU"},
-    {QTField::EditSHIPLEY2, "SHIPLEY"},
-};
-
-} // namespace
-
 QString formulaName(QTField field)
 {
-    for (const Name &n : kNames) {
-        if (n.field == field)
-            return QString::fromLatin1(n.name);
-    }
-    return {};
+    // The catalogue's author reads "de BAZETT" or "d' ADAMS".
+    std::string_view author = calc::CatalogueEntryOf(field).author;
+    if (const auto blank = author.find(' '); blank != std::string_view::npos)
+        author.remove_prefix(blank + 1);
+    return QString::fromUtf8(author.data(), qsizetype(author.size()));
 }
 
 bool predictedDependsOnSex(QTField field)
@@ -73,28 +26,7 @@ bool predictedDependsOnSex(QTField field)
 
 double predictedValue(const calc::TQTResults &r, QTField field)
 {
-    switch (field) {
-    case QTField::EditADAMS2:
-        return r.ADAMS2;
-    case QTField::EditAKHRAS2:
-        return r.AKHRAS2;
-    case QTField::EditASHMAN2:
-        return r.ASHMAN2;
-    case QTField::EditBAZETT2:
-        return r.BAZETT2;
-    case QTField::EditFRIDERICIA2:
-        return r.FRIDERICIA2;
-    case QTField::EditLJUNG2:
-        return r.LJUNG2;
-    case QTField::EditRAUTAHARJU2:
-        return r.RAUTAHARJU2;
-    case QTField::EditSCHLAMOWITZ2:
-        return r.SCHLAMOWITZ2;
-    case QTField::EditSHIPLEY2:
-        return r.SHIPLEY2;
-    default:
-        return 0;
-    }
+    return r.*calc::CatalogueEntryOf(field).result;
 }
 
 QString componentName(QTField field)

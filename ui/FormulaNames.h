@@ -8,9 +8,9 @@
 
 namespace tolvenar::ui {
 
-// The author's name a result field is known by, as the pages write it after
-// "Formule de" ("BAZETT", "VAN DE WATER"); empty for RR, the dispersion and
-// the two ratios.
+// The author's name a result field is known by, from the catalogue, as the
+// pages write it after "Formule de" ("BAZETT", "VAN DE WATER"); empty for
+// RR, the dispersion and the two ratios.
 QString formulaName(calc::QTField field);
 
 // The nine predicted fields, in the order of the predicted page.
@@ -23,7 +23,7 @@ inline constexpr std::array<calc::QTField, 9> kPredictedFields = {
 // True for the predicted formulas whose value depends on the sex.
 bool predictedDependsOnSex(calc::QTField field);
 
-// The value of a predicted field in a finished run, in ms.
+// The stored value of a predicted field in a finished run, in ms.
 double predictedValue(const calc::TQTResults &results, calc::QTField field);
 
 // The component name as a QString ("EDITBAZETT").

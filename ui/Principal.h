@@ -56,7 +56,8 @@ public:
     static constexpr int kClientWidth = 792;
     static constexpr int kClientHeight = 566;
 
-    explicit TForm1(QWidget *parent = nullptr);
+    // `decimalSeparator` is the one the ratios are shown with.
+    explicit TForm1(char decimalSeparator, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The About and formula windows; null leaves their icon without effect.
@@ -101,6 +102,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -121,9 +123,11 @@ private:
     QStackedWidget *m_notebook = nullptr;
     FlatEdit *m_richEdit = nullptr; // the off-screen clipboard buffer
     std::array<FlatEdit *, calc::QTFieldCount> m_fields{};
+    char m_decimalSeparator;
     calc::TQTResults m_results;
     calc::TQTTexts m_texts;
     bool m_placed = false;
+    bool m_placeConfirmed = false;
 
     QPointer<HelpViewer> m_help;
     TProposForm *m_propos = nullptr;

@@ -4,6 +4,7 @@
 #include "PrincipalLayout.h"
 
 #include "AnalyseHook.h"
+#include "calc/FormulaCatalogue.h"
 #include "widgets/ClickImage.h"
 #include "widgets/FlatComboBox.h"
 #include "widgets/FlatEdit.h"
@@ -104,13 +105,15 @@ void TForm1::buildInputArea()
     const calc::QTField derivedFields[] = {calc::QTField::EDITINTERVALLE,
                                            calc::QTField::EditDISPERSION};
     for (int i = 0; i < 2; ++i) {
+        const calc::CatalogueEntry &entry = calc::CatalogueEntryOf(derivedFields[i]);
         auto *field = new FlatEdit(m_client);
-        field->setObjectName(QString::fromLatin1(calc::ComponentName(derivedFields[i]).data(),
-                                                 calc::ComponentName(derivedFields[i]).size()));
+        field->setObjectName(qtText(entry.component));
         field->setFont(defaultFont());
         field->setGeometry(derived[i]);
         field->setColor(Qt::white);
         field->setFocusPolicy(Qt::TabFocus);
+        describeForAccessibility(field, qtText(entry.caption), qtText(calc::UnitText(entry.unit)));
+        m_fields[static_cast<std::size_t>(entry.field)] = field;
     }
 }
 
@@ -130,7 +133,7 @@ void TForm1::XiButton5Click()
     measures.FREQUENCE = m_frequence->value();
     measures.MAXIMAL = m_maximal->value();
     measures.MINIMAL = m_minimal->value();
-    calc::CalculateQT(measures, m_results, m_texts);
+    calc::CalculateQT(measures, m_results, m_texts, m_decimalSeparator);
     for (int i = 0; i < calc::QTFieldCount; ++i)
         m_fields[i]->setText(QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]));
     m_analyse->resultsChanged();

@@ -2,6 +2,7 @@
 
 #include "AnalyseData.h"
 #include "FormulaNames.h"
+#include "calc/FormulaCatalogue.h"
 #include "calc/QtcStatistics.h"
 
 #include <algorithm>
@@ -23,9 +24,8 @@ bool isFormulaField(calc::QTField field)
 
 QString formulaCaption(calc::QTField field)
 {
-    const QString name = formulaName(field);
-    const bool vowel = !name.isEmpty() && QStringLiteral("AEIOUY").contains(name.front());
-    return (vowel ? QStringLiteral("Formule d' ") : QStringLiteral("Formule de ")) + name;
+    const std::string_view caption = calc::CatalogueEntryOf(field).caption;
+    return QString::fromUtf8(caption.data(), qsizetype(caption.size()));
 }
 
 QString resultTooltip(calc::QTField field, const QString &valueText,

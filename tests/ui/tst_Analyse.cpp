@@ -133,7 +133,7 @@ private slots:
 
     void init()
     {
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<TForm1>(',');
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -330,10 +330,10 @@ private slots:
                               QStringLiteral(" ms")),
                  qPrintable(all));
         // The median of 27 is the 14th.
-        QVERIFY2(all.contains(QRegularExpression(QStringLiteral("Médiane = ") +
-                                                 table->item(13, 2)->text() +
-                                                 QStringLiteral("[.,]0 ms"))),
-                 qPrintable(all));
+        QVERIFY2(
+            all.contains(QRegularExpression(QStringLiteral("Médiane = ") +
+                                            table->item(13, 2)->text() + QStringLiteral(",0 ms"))),
+            qPrintable(all));
         // 470 - 400 = 70 ms: at the landmark, not above it.
         QVERIFY2(all.contains(QStringLiteral("Dispersion du QT (repère > 70 ms) = 70 ms, normale")),
                  qPrintable(all));
@@ -352,7 +352,7 @@ private slots:
         chooseSet("schwartz1985");
         m_form.reset();
         // A new run: a fresh main window reads the saved choice.
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<TForm1>(',');
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         enterWoman75At470();

@@ -61,7 +61,7 @@ private slots:
 
     void answeringNoPrintsNothing()
     {
-        ui::TForm1 form;
+        ui::TForm1 form(',');
         form.show();
         form.analyse()->open();
         test::expectModal([](QWidget *d) { test::clickDialogButton(d, QStringLiteral("&Non")); });
@@ -76,7 +76,7 @@ private slots:
 
     void printsTheSheetOnOneA4Page()
     {
-        ui::TForm1 form;
+        ui::TForm1 form(',');
         form.show();
         form.client()->findChild<QComboBox *>(QStringLiteral("COMBOSEX"))->setCurrentIndex(1);
         form.client()

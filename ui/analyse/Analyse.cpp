@@ -308,12 +308,15 @@ void TAnalyseForm::fillTables()
         {QStringLiteral("Étendue (maximum − minimum)"),
          QString::number(s.spread) + QStringLiteral(" ms")},
         {QStringLiteral("Premier quartile"),
-         statisticText(s.firstQuartile) + QStringLiteral(" ms")},
-        {QStringLiteral("Médiane"), statisticText(s.median) + QStringLiteral(" ms")},
+         statisticText(s.firstQuartile, m_host.decimalSeparator) + QStringLiteral(" ms")},
+        {QStringLiteral("Médiane"),
+         statisticText(s.median, m_host.decimalSeparator) + QStringLiteral(" ms")},
         {QStringLiteral("Troisième quartile"),
-         statisticText(s.thirdQuartile) + QStringLiteral(" ms")},
-        {QStringLiteral("Moyenne"), statisticText(s.mean) + QStringLiteral(" ms")},
-        {QStringLiteral("Écart type"), statisticText(s.standardDeviation) + QStringLiteral(" ms")},
+         statisticText(s.thirdQuartile, m_host.decimalSeparator) + QStringLiteral(" ms")},
+        {QStringLiteral("Moyenne"),
+         statisticText(s.mean, m_host.decimalSeparator) + QStringLiteral(" ms")},
+        {QStringLiteral("Écart type"),
+         statisticText(s.standardDeviation, m_host.decimalSeparator) + QStringLiteral(" ms")},
     };
     for (const calc::QtcClassCount &c : m_data.counts)
         rows.emplace_back(QStringLiteral("Formules « ") + classLabel(c.cls, *m_set) +
