@@ -48,7 +48,6 @@ std::string DomainCsv(long &rows)
 
 void BM_BatchRows(benchmark::State &state)
 {
-    tolvenar::calc::SetDecimalSeparator(',');
     long rows = 0;
     const std::string csv = DomainCsv(rows);
     std::ostringstream diagnostics;
@@ -56,7 +55,7 @@ void BM_BatchRows(benchmark::State &state)
         std::istringstream in(csv);
         CountingBuffer sink;
         std::ostream out(&sink);
-        const int status = tolvenar::tools::RunBatch(in, out, diagnostics);
+        const int status = tolvenar::tools::RunBatch(in, out, diagnostics, ',');
         if (status != tolvenar::tools::kExitOk)
             state.SkipWithError("the batch reported bad rows");
         benchmark::DoNotOptimize(sink.bytes);

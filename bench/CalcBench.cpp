@@ -1,9 +1,9 @@
 // One full calculation with its 40 texts, over a sweep of the input domain.
 //   build/bench/bench_calc
 
-#include "calc/LibraryMath.h"
 #include "calc/QTCalculation.h"
-#include "calc/QTEngine.h"
+#include "calc/detail/LibraryMath.h"
+#include "calc/detail/QTEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ void BM_CalculateQT(benchmark::State &state)
     TQTTexts texts;
     std::size_t i = 0;
     for (auto _ : state) {
-        CalculateQT(inputs[i], results, texts);
+        CalculateQT(inputs[i], results, texts, ',');
         benchmark::DoNotOptimize(texts);
         if (++i == inputs.size())
             i = 0;
@@ -49,7 +49,7 @@ void BM_CalculateQTLibraryMath(benchmark::State &state)
     TQTTexts texts;
     std::size_t i = 0;
     for (auto _ : state) {
-        detail::CalculateQTWith<detail::LibraryMath>(inputs[i], results, texts);
+        detail::CalculateQTWith<detail::LibraryMath>(inputs[i], results, texts, ',');
         benchmark::DoNotOptimize(texts);
         if (++i == inputs.size())
             i = 0;
@@ -62,7 +62,7 @@ void BM_FormatQTRatio(benchmark::State &state)
 {
     long double q = 420.0L / 452.0L;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatQTRatio(q));
+        benchmark::DoNotOptimize(FormatQTRatio(q, ','));
         q += 1e-7L;
     }
 }

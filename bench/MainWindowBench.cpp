@@ -70,7 +70,7 @@ BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()-
 void BM_Recalculation(benchmark::State &state)
 {
     using namespace tolvenar;
-    ui::TForm1 form;
+    ui::TForm1 form(',');
     form.show();
     QCoreApplication::processEvents();
     auto *rate = form.client()->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITFREQUENCE"));
@@ -90,7 +90,7 @@ BENCHMARK(BM_Recalculation)->Unit(benchmark::kMicrosecond);
 void BM_RecalculationAndRepaint(benchmark::State &state)
 {
     using namespace tolvenar;
-    ui::TForm1 form;
+    ui::TForm1 form(',');
     form.show();
     QCoreApplication::processEvents();
     auto *rate = form.client()->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITFREQUENCE"));

@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     }
     using namespace tolvenar;
     ui::Application app(argc, argv);
-    ui::TForm1 form1;
+    ui::TForm1 form1(app.decimalSeparator());
     ui::TProposForm propos;
     ui::TFormuleForm formules;
     auto fields = [&form1](const QString &name) { return form1.fieldText(name); };

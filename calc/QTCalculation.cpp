@@ -1,8 +1,8 @@
 #include "QTCalculation.h"
 
-#include "FastMath.h"
 #include "FormulaCatalogue.h"
-#include "QTEngine.h"
+#include "detail/FastMath.h"
+#include "detail/QTEngine.h"
 
 #include <charconv>
 #include <cmath>
@@ -71,12 +71,12 @@ const std::string &TQTTexts::at(std::string_view componentName) const
     return (*this)[*field];
 }
 
-void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t)
+void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char decimalSeparator)
 {
     if (detail::HasFisttp())
-        detail::CalculateQTWith<detail::FastMathFisttp>(m, r, t);
+        detail::CalculateQTWith<detail::FastMathFisttp>(m, r, t, decimalSeparator);
     else
-        detail::CalculateQTWith<detail::FastMathPortable>(m, r, t);
+        detail::CalculateQTWith<detail::FastMathPortable>(m, r, t, decimalSeparator);
 }
 
 ConversionError::ConversionError(std::string_view text)

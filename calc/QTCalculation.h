@@ -7,7 +7,7 @@
 // formulas: every operation is carried out in x87 double-extended precision
 // in the grouping the formulas are written in, only the measures, RR and the
 // finished results are rounded to doubles, and results are truncated toward
-// zero (Arrowood alone rounds). The formulas are in QTEngine.h.
+// zero (Arrowood alone rounds). The formulas are in detail/QTEngine.h.
 
 #include <array>
 #include <limits>
@@ -145,21 +145,21 @@ private:
 // One run: overwrites results and texts in place. The sex-dependent group
 // (ADAMS, ADAMS2, ASHMAN2, BAZETT2, SHIPLEY2) is written only when SEX is
 // exactly "Masculin" or "Féminin"; otherwise it keeps what the last run left.
-// Within the input domain it cannot fail.
-void CalculateQT(const TQTMeasures &measures, TQTResults &results, TQTTexts &texts);
+// The ratios are written with `decimalSeparator` (the regional one, read once
+// by the program). Within the input domain it cannot fail.
+void CalculateQT(const TQTMeasures &measures, TQTResults &results, TQTTexts &texts,
+                 char decimalSeparator);
 
 // Whole milliseconds: an integral value in decimal digits, "-" when negative,
-// negative zero shown as "0". Non-integral values use 15 significant digits.
-std::string FormatQTValue(double value);
+// negative zero shown as "0". Non-integral values use 15 significant digits,
+// with `decimalSeparator` before the decimals.
+std::string FormatQTValue(double value, char decimalSeparator);
 
-// Two decimals with the regional decimal separator. The value is first rounded
-// to 18 significant digits (ties to even), then cut after the second decimal,
+// Two decimals after `decimalSeparator`. The value is first rounded to 18
+// significant digits (ties to even), then cut after the second decimal,
 // rounding half up in magnitude.
-std::string FormatQTRatio(long double value);
+std::string FormatQTRatio(long double value, char decimalSeparator);
 
-// The decimal separator used by FormatQTRatio ('.' until set).
-char DecimalSeparator();
-void SetDecimalSeparator(char separator);
 // The separator of the environment's LC_NUMERIC (LC_ALL, LC_NUMERIC, LANG),
 // '.' when none is set or the locale is not installed. Does not touch the
 // process locale.

@@ -3,7 +3,7 @@
 // existing strings: small integers digit by digit, ratios through one 128-bit
 // product. Everything else takes the general routes.
 
-#include "QTEngine.h"
+#include "detail/QTEngine.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,8 +14,6 @@
 namespace tolvenar::calc {
 
 namespace {
-
-char g_decimalSeparator = '.';
 
 // --- exact decimal expansion of a long double, for any ratio ---------------
 
@@ -236,7 +234,7 @@ bool HundredthsByShortcut(long double magnitude, std::uint64_t &hundredths)
 
 namespace detail {
 
-void WriteQTValueGeneral(std::string &out, double value)
+void WriteQTValueGeneral(std::string &out, double value, char decimalSeparator)
 {
     if (value == 0) {
         AssignText(out, "0", 1); // negative zero too: no sign
@@ -246,16 +244,16 @@ void WriteQTValueGeneral(std::string &out, double value)
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     for (char *p = buf; p != res.ptr; ++p) {
         if (*p == '.')
-            *p = g_decimalSeparator;
+            *p = decimalSeparator;
     }
     AssignText(out, buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
-void WriteQTRatio(std::string &out, long double value)
+void WriteQTRatio(std::string &out, long double value, char decimalSeparator)
 {
     std::uint64_t hundredths = 0;
     if (!HundredthsByShortcut(std::fabs(value), hundredths)) {
-        const std::string text = FormatQTRatioExact(value);
+        const std::string text = FormatQTRatioExact(value, decimalSeparator);
         AssignText(out, text.data(), text.size());
         return;
     }
@@ -264,7 +262,7 @@ void WriteQTRatio(std::string &out, long double value)
     char *p = end;
     *--p = static_cast<char>('0' + hundredths % 10);
     *--p = static_cast<char>('0' + hundredths / 10 % 10);
-    *--p = g_decimalSeparator;
+    *--p = decimalSeparator;
     std::uint64_t integer = hundredths / 100;
     do {
         *--p = static_cast<char>('0' + integer % 10);
@@ -275,7 +273,7 @@ void WriteQTRatio(std::string &out, long double value)
     AssignText(out, p, static_cast<std::size_t>(end - p));
 }
 
-std::string FormatQTRatioExact(long double value)
+std::string FormatQTRatioExact(long double value, char decimalSeparator)
 {
     if (!std::isfinite(value)) {
         char buf[16];
@@ -304,35 +302,25 @@ std::string FormatQTRatioExact(long double value)
     if (negative && kept.find_first_not_of('0') != std::string::npos)
         out += '-';
     out.append(kept, 0, kept.size() - 2);
-    out += g_decimalSeparator;
+    out += decimalSeparator;
     out.append(kept, kept.size() - 2, 2);
     return out;
 }
 
 } // namespace detail
 
-std::string FormatQTValue(double value)
+std::string FormatQTValue(double value, char decimalSeparator)
 {
     std::string text;
-    detail::WriteQTValue(text, value);
+    detail::WriteQTValue(text, value, decimalSeparator);
     return text;
 }
 
-std::string FormatQTRatio(long double value)
+std::string FormatQTRatio(long double value, char decimalSeparator)
 {
     std::string text;
-    detail::WriteQTRatio(text, value);
+    detail::WriteQTRatio(text, value, decimalSeparator);
     return text;
-}
-
-char DecimalSeparator()
-{
-    return g_decimalSeparator;
-}
-
-void SetDecimalSeparator(char separator)
-{
-    g_decimalSeparator = separator;
 }
 
 } // namespace tolvenar::calc

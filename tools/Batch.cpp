@@ -140,7 +140,7 @@ std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_
     return reasons;
 }
 
-int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics)
+int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator)
 {
     CsvReader reader(in);
     CsvRecord record;
@@ -203,7 +203,7 @@ int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics)
             line += ',';
         }
         if (reasons.empty()) {
-            CalculateQT(measures, results, texts);
+            CalculateQT(measures, results, texts, decimalSeparator);
             for (int f = 0; f < QTFieldCount; ++f) {
                 AppendCsvField(line, texts[static_cast<QTField>(f)]);
                 line += ',';

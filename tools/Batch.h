@@ -34,7 +34,7 @@ std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_
 // results and the reason in `erreur`, and is reported on `diagnostics` as
 // "ligne N : ..." (N = the file line where the row starts). Returns the exit
 // status: 0, 1 when a row was bad, 2 when the header is unusable or reading or
-// writing failed.
-int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics);
+// writing failed. The ratios are written with `decimalSeparator`.
+int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator);
 
 } // namespace tolvenar::tools

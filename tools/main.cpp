@@ -23,7 +23,7 @@ using namespace tolvenar;
 constexpr std::string_view kHelp =
     "Usage : tolvenar-calc [--separateur ,|.] SEXE FREQUENCE QT_MAX QT_MIN\n"
     "        tolvenar-calc [--separateur ,|.] --csv [FICHIER|-]\n"
-    "        tolvenar-calc --help\n"
+    "        tolvenar-calc --help | --version\n"
     "\n"
     "Calcule l'intervalle RR, la dispersion du QT, les 27 QT corrig\u00e9s, les 9 QT\n"
     "th\u00e9oriques et les deux rapports, comme la fen\u00eatre principale.\n"
@@ -45,7 +45,8 @@ constexpr std::string_view kHelp =
     "                      r\u00e9glages r\u00e9gionaux (LC_ALL, LC_NUMERIC, LANG), \u00ab . "
     "\u00bb\n"
     "                      \u00e0 d\u00e9faut.\n"
-    "  --help              affiche cette aide.\n"
+    "  --help, -h          affiche cette aide.\n"
+    "  --version           affiche la version.\n"
     "\n"
     "Le CSV commence par une ligne d'en-t\u00eate qui nomme les colonnes sexe,\n"
     "frequence, qt_max et qt_min, dans n'importe quel ordre et sans tenir compte\n"
@@ -67,7 +68,7 @@ int Unusable(std::string_view message)
     return tools::kExitUnusable;
 }
 
-int SingleRun(const std::vector<std::string_view> &values)
+int SingleRun(const std::vector<std::string_view> &values, char decimalSeparator)
 {
     calc::TQTMeasures measures;
     const std::string reasons =
@@ -78,7 +79,7 @@ int SingleRun(const std::vector<std::string_view> &values)
     }
     calc::TQTResults results;
     calc::TQTTexts texts;
-    calc::CalculateQT(measures, results, texts);
+    calc::CalculateQT(measures, results, texts, decimalSeparator);
     std::string out;
     for (int f = 0; f < calc::QTFieldCount; ++f) {
         const auto field = static_cast<calc::QTField>(f);
@@ -91,10 +92,10 @@ int SingleRun(const std::vector<std::string_view> &values)
     return std::cout ? tools::kExitOk : tools::kExitUnusable;
 }
 
-int Batch(std::optional<std::string_view> file)
+int Batch(std::optional<std::string_view> file, char decimalSeparator)
 {
     if (!file || *file == "-")
-        return tools::RunBatch(std::cin, std::cout, std::cerr);
+        return tools::RunBatch(std::cin, std::cout, std::cerr, decimalSeparator);
     const std::string path(*file);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -102,7 +103,7 @@ int Batch(std::optional<std::string_view> file)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Unusable("impossible de lire '" + path + "'");
-    return tools::RunBatch(in, std::cout, std::cerr);
+    return tools::RunBatch(in, std::cout, std::cerr, decimalSeparator);
 }
 
 } // namespace
@@ -125,6 +126,9 @@ int main(int argc, char **argv)
             optionsEnded = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             std::cout << kHelp;
+            return tools::kExitOk;
+        } else if (!optionsEnded && arg == "--version") {
+            std::cout << "tolvenar-calc " TOLVENAR_VERSION "\n";
             return tools::kExitOk;
         } else if (isOption && (arg == "--separateur" || arg.starts_with("--separateur="))) {
             std::string_view value;
@@ -157,14 +161,14 @@ int main(int argc, char **argv)
         }
     }
 
-    calc::SetDecimalSeparator(separator ? *separator : calc::DecimalSeparatorFromEnvironment());
+    const char decimalSeparator = separator ? *separator : calc::DecimalSeparatorFromEnvironment();
 
     if (csv) {
         if (!values.empty())
             return Unusable("--csv ne prend pas de valeurs en plus du fichier");
-        return Batch(csvFile);
+        return Batch(csvFile, decimalSeparator);
     }
     if (values.size() != 4)
         return Unusable("il faut quatre valeurs : SEXE FREQUENCE QT_MAX QT_MIN");
-    return SingleRun(values);
+    return SingleRun(values, decimalSeparator);
 }

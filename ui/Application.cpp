@@ -30,13 +30,13 @@ char decimalSeparatorOf(const QLocale &locale)
     return '.';
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv), m_decimalSeparator(decimalSeparatorOf(QLocale::system()))
 {
     setApplicationName(QStringLiteral("tolvenar"));
-    setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    // No display name: Qt would append it to every window title.
     setWindowIcon(QIcon(resources::pixmap(resources::Picture::AppIcon)));
     resources::installFonts();
-    calc::SetDecimalSeparator(decimalSeparatorOf(QLocale::system()));
 
     // Every text of the program is French, whatever the user's language: Qt's
     // own dialogs (the save dialog, its overwrite question) must be too.

@@ -31,8 +31,14 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // The ratios' decimal separator, read from the regional settings at start.
+    char decimalSeparator() const { return m_decimalSeparator; }
+
     // Shows the error box for `message` (modal, over the active window).
     static void showError(const QString &message);
+
+private:
+    char m_decimalSeparator;
 };
 
 } // namespace tolvenar::ui

@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "Application.h"
 #include "ClipboardSummary.h"
 #include "CommandBoundary.h"
 #include "ExportCommand.h"
@@ -65,11 +66,14 @@ const Icon kIcons[] = {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(char decimalSeparator, QWidget *parent)
+    : QWidget(parent), m_decimalSeparator(decimalSeparator)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" TOLVENAR ( Version 1.0 , ") + QString::fromUtf8(kMakerNotice) +
                    QStringLiteral(" )"));
+    // The caption is never seen; task bars show the application title.
+    setWindowIconText(QString::fromLatin1(kApplicationTitle));
     setWindowIcon(QIcon(resources::pixmap(Picture::AppIcon)));
     setFont(defaultFont());
     m_client = installDialogFrame(this, QSize(kClientWidth, kClientHeight));

@@ -55,7 +55,8 @@ public:
     static constexpr int kClientWidth = 792;
     static constexpr int kClientHeight = 566;
 
-    explicit TForm1(QWidget *parent = nullptr);
+    // `decimalSeparator` is the one the ratios are shown with.
+    explicit TForm1(char decimalSeparator, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The About and formula windows; null leaves their icon without effect.
@@ -118,6 +119,7 @@ private:
     QStackedWidget *m_notebook = nullptr;
     FlatEdit *m_richEdit = nullptr; // the off-screen clipboard buffer
     std::array<FlatEdit *, calc::QTFieldCount> m_fields{};
+    char m_decimalSeparator;
     calc::TQTResults m_results;
     calc::TQTTexts m_texts;
     bool m_placed = false;

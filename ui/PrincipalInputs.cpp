@@ -134,7 +134,7 @@ void TForm1::XiButton5Click()
     measures.FREQUENCE = m_frequence->value();
     measures.MAXIMAL = m_maximal->value();
     measures.MINIMAL = m_minimal->value();
-    calc::CalculateQT(measures, m_results, m_texts);
+    calc::CalculateQT(measures, m_results, m_texts, m_decimalSeparator);
     for (int i = 0; i < calc::QTFieldCount; ++i)
         m_fields[i]->setText(QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]));
 }

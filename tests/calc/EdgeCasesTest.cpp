@@ -22,7 +22,7 @@ TQTTexts Calculate(const TQTMeasures &m, TQTResults *resultsOut = nullptr)
 {
     TQTResults results;
     TQTTexts texts;
-    CalculateQT(m, results, texts);
+    CalculateQT(m, results, texts, ',');
     if (resultsOut)
         *resultsOut = results;
     return texts;
@@ -30,9 +30,6 @@ TQTTexts Calculate(const TQTMeasures &m, TQTResults *resultsOut = nullptr)
 
 class FrenchSeparator : public ::testing::Test
 {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator('.'); }
 };
 
 struct ShownValue
@@ -53,9 +50,6 @@ void PrintTo(const ShownValue &c, std::ostream *os)
 
 class EdgeValue : public ::testing::TestWithParam<ShownValue>
 {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator('.'); }
 };
 
 TEST_P(EdgeValue, ShowsText)
@@ -186,11 +180,11 @@ TEST_P(SexCarryOver, KeepsPreviousGroup)
 {
     TQTResults results;
     TQTTexts texts;
-    CalculateQT({kFemale, 75, 420, 380}, results, texts);
+    CalculateQT({kFemale, 75, 420, 380}, results, texts, ',');
     const TQTResults before = results;
     const TQTTexts textsBefore = texts;
 
-    CalculateQT({GetParam(), 500, 1000, 50}, results, texts);
+    CalculateQT({GetParam(), 500, 1000, 50}, results, texts, ',');
 
     EXPECT_EQ(results.ADAMS, before.ADAMS);
     EXPECT_EQ(results.ADAMS2, before.ADAMS2);

@@ -3,10 +3,10 @@
 // and every text, over all the inputs the window and the batch calculator
 // can produce.
 
-#include "calc/FastMath.h"
-#include "calc/LibraryMath.h"
 #include "calc/QTCalculation.h"
-#include "calc/QTEngine.h"
+#include "calc/detail/FastMath.h"
+#include "calc/detail/LibraryMath.h"
+#include "calc/detail/QTEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ std::string Where(const TQTMeasures &m)
            std::to_string(static_cast<int>(m.MINIMAL)) + ": ";
 }
 
-using Engine = void (*)(const TQTMeasures &, TQTResults &, TQTTexts &);
+using Engine = void (*)(const TQTMeasures &, TQTResults &, TQTTexts &, char);
 
 // Runs an engine and the reference from the same previous state (which the
 // sex group keeps when no sex is selected) and reports the first difference.
@@ -45,8 +45,8 @@ public:
     {
         TQTResults referenceResults = m_results;
         TQTTexts referenceTexts = m_texts;
-        m_engine(m, m_results, m_texts);
-        detail::CalculateQTWith<Reference>(m, referenceResults, referenceTexts);
+        m_engine(m, m_results, m_texts, ',');
+        detail::CalculateQTWith<Reference>(m, referenceResults, referenceTexts, ',');
 
         static_assert(sizeof(TQTResults) == 38 * sizeof(double));
         double fast[38];

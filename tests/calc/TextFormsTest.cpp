@@ -32,19 +32,15 @@ void PrintTo(const RatioCase &c, std::ostream *os)
 
 class RatioText : public ::testing::TestWithParam<RatioCase>
 {
-protected:
-    void TearDown() override { SetDecimalSeparator('.'); }
 };
 
 TEST_P(RatioText, TwoDecimalsHalfUp)
 {
     const RatioCase &c = GetParam();
-    SetDecimalSeparator(',');
-    EXPECT_EQ(FormatQTRatio(c.value), c.french) << c.why;
+    EXPECT_EQ(FormatQTRatio(c.value, ','), c.french) << c.why;
     std::string english = c.french;
     english[english.find(',')] = '.';
-    SetDecimalSeparator('.');
-    EXPECT_EQ(FormatQTRatio(c.value), english) << c.why;
+    EXPECT_EQ(FormatQTRatio(c.value, '.'), english) << c.why;
 }
 
 const RatioCase kRatios[] = {
@@ -69,17 +65,16 @@ TEST(RatioText, HeldBelowTieNeedsEighteenDigits)
     const auto r = static_cast<std::uint64_t>(std::ldexp(q, 63)) - (std::uint64_t{1} << 63);
     ASSERT_LT(r, std::uint64_t{1} << 58);
     EXPECT_LT(r * 40, std::uint64_t{1} << 63);
-    SetDecimalSeparator('.');
-    EXPECT_EQ(FormatQTRatio(q), "1.03");
+    EXPECT_EQ(FormatQTRatio(q, '.'), "1.03");
 }
 
 TEST(ValueText, WholeMilliseconds)
 {
-    EXPECT_EQ(FormatQTValue(0.0), "0");
-    EXPECT_EQ(FormatQTValue(-0.0), "0");
-    EXPECT_EQ(FormatQTValue(6000), "6000");
-    EXPECT_EQ(FormatQTValue(-975), "-975");
-    EXPECT_EQ(FormatQTValue(1), "1");
+    EXPECT_EQ(FormatQTValue(0.0, ','), "0");
+    EXPECT_EQ(FormatQTValue(-0.0, ','), "0");
+    EXPECT_EQ(FormatQTValue(6000, ','), "6000");
+    EXPECT_EQ(FormatQTValue(-975, ','), "-975");
+    EXPECT_EQ(FormatQTValue(1, ','), "1");
 }
 
 struct MeasureCase

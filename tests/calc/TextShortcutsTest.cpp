@@ -3,7 +3,7 @@
 // over strings that held other texts.
 
 #include "calc/QTCalculation.h"
-#include "calc/QTEngine.h"
+#include "calc/detail/QTEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +19,18 @@ using namespace tolvenar::calc;
 
 class TextShortcuts : public ::testing::Test
 {
-protected:
-    void TearDown() override { SetDecimalSeparator('.'); }
 };
 
 // Every ratio a run can show: QT max (any integer the batch accepts) over
 // every divisor a truncated Fridericia or Rautaharju value can take.
 TEST_F(TextShortcuts, RatiosOfTheDomainMatchExactExpansion)
 {
-    SetDecimalSeparator(',');
     std::string text;
     for (int qtMax = 50; qtMax <= 1000; ++qtMax)
         for (int divisor = 1; divisor <= 7000; ++divisor) {
             const long double q = static_cast<long double>(qtMax) / divisor;
-            detail::WriteQTRatio(text, q);
-            ASSERT_EQ(text, detail::FormatQTRatioExact(q)) << qtMax << " / " << divisor;
+            detail::WriteQTRatio(text, q, ',');
+            ASSERT_EQ(text, detail::FormatQTRatioExact(q, ',')) << qtMax << " / " << divisor;
         }
 }
 
@@ -72,12 +69,11 @@ TEST_F(TextShortcuts, RoundingEdgesMatchExactExpansion)
         values.push_back(std::nextafter(values[i], 1e30L));
     }
     for (char separator : {'.', ','}) {
-        SetDecimalSeparator(separator);
         std::string text = "previous text";
         for (long double v : values)
             for (long double signedValue : {v, -v}) {
-                detail::WriteQTRatio(text, signedValue);
-                EXPECT_EQ(text, detail::FormatQTRatioExact(signedValue))
+                detail::WriteQTRatio(text, signedValue, separator);
+                EXPECT_EQ(text, detail::FormatQTRatioExact(signedValue, separator))
                     << static_cast<double>(signedValue);
             }
     }
@@ -90,9 +86,9 @@ TEST_F(TextShortcuts, IntegersOverEarlierTexts)
     for (int v = -1100; v <= 7000; ++v) {
         char buf[16];
         const auto res = std::to_chars(buf, buf + sizeof buf, v);
-        detail::WriteQTValue(text, v);
+        detail::WriteQTValue(text, v, ',');
         ASSERT_EQ(text, std::string(buf, res.ptr));
-        detail::WriteQTValue(text, -v * 1001.0);
+        detail::WriteQTValue(text, -v * 1001.0, ',');
     }
     struct Case
     {
@@ -107,11 +103,9 @@ TEST_F(TextShortcuts, IntegersOverEarlierTexts)
     };
     for (const Case &c : cases) {
         std::string written = "a longer earlier text";
-        SetDecimalSeparator('.');
-        detail::WriteQTValue(written, c.value);
+        detail::WriteQTValue(written, c.value, '.');
         EXPECT_EQ(written, c.english);
-        SetDecimalSeparator(',');
-        detail::WriteQTValue(written, c.value);
+        detail::WriteQTValue(written, c.value, ',');
         EXPECT_EQ(written, c.french);
     }
 }

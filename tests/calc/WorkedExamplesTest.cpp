@@ -21,9 +21,6 @@ using tolvenar::test::Row;
 
 class WorkedExample : public ::testing::TestWithParam<std::size_t>
 {
-protected:
-    void SetUp() override { SetDecimalSeparator(','); }
-    void TearDown() override { SetDecimalSeparator('.'); }
 };
 
 TEST_P(WorkedExample, AllFortyTexts)
@@ -32,7 +29,7 @@ TEST_P(WorkedExample, AllFortyTexts)
     const Inputs &run = kRuns[column];
     TQTResults results;
     TQTTexts texts;
-    CalculateQT({run.sex, run.hr, run.qtMax, run.qtMin}, results, texts);
+    CalculateQT({run.sex, run.hr, run.qtMax, run.qtMin}, results, texts, ',');
 
     std::set<std::string> seen;
     for (const Row &row : kSheet) {

@@ -21,7 +21,7 @@ inline FieldTexts fieldTexts(const QString &sex, int rate, int maximal, int mini
                                      double(minimal)};
     calc::TQTResults results;
     calc::TQTTexts texts;
-    calc::CalculateQT(measures, results, texts);
+    calc::CalculateQT(measures, results, texts, '.');
     FieldTexts fields;
     fields[QStringLiteral("COMBOSEX")] = sex;
     fields[QStringLiteral("EDITFREQUENCE")] = QString::number(rate);

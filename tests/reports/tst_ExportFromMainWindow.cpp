@@ -23,7 +23,7 @@ private slots:
     {
         QTemporaryDir dir;
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-        ui::TForm1 form;
+        ui::TForm1 form('.');
         const auto fields = [&form](const QString &name) { return form.fieldText(name); };
         reports::TQuickReportImage corrected(fields);
         reports::TQuickReportImageBis predicted(fields);

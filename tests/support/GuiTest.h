@@ -60,7 +60,8 @@ void clickDialogButton(QWidget *dialog, const QString &text);
 // Call from a test class's cleanup(): fails on unexpected or missing dialogs.
 #define TOLVENAR_VERIFY_DIALOGS()                                                                  \
     do {                                                                                           \
-        const QStringList unexpected = ::tolvenar::test::ModalWatcher::instance().takeUnexpected(); \
+        const QStringList unexpected =                                                             \
+            ::tolvenar::test::ModalWatcher::instance().takeUnexpected();                           \
         const int pending = ::tolvenar::test::ModalWatcher::instance().pendingCount();             \
         ::tolvenar::test::ModalWatcher::instance().clear();                                        \
         QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("unexpected modal dialog: ") +    \

@@ -336,9 +336,7 @@ TEST_F(Cli, BatchQuotingRoundTrip)
 
     TQTResults r;
     TQTTexts t;
-    SetDecimalSeparator(',');
-    CalculateQT({"Masculin", 75, 420, 380}, r, t);
-    SetDecimalSeparator('.');
+    CalculateQT({"Masculin", 75, 420, 380}, r, t, ',');
     std::string results;
     for (int f = 0; f < QTFieldCount; ++f) {
         const std::string &text = t[static_cast<QTField>(f)];
@@ -375,7 +373,6 @@ TEST_F(Cli, BatchOverWholeDomainAgreesWithLibrary)
     std::string line;
     std::getline(lines, line);
     EXPECT_EQ(line, OutputHeader("sexe,frequence,qt_max,qt_min"));
-    SetDecimalSeparator(',');
     TQTResults r;
     TQTTexts t;
     long rows = 0;
@@ -384,7 +381,8 @@ TEST_F(Cli, BatchOverWholeDomainAgreesWithLibrary)
         const std::string item = sex[0] == 'M' ? "Masculin" : "F\u00e9minin";
         for (int hr = 10; hr <= 500; ++hr) {
             for (int qt = 50; qt <= 1000; qt += 5) {
-                CalculateQT({item, static_cast<double>(hr), static_cast<double>(qt), 400}, r, t);
+                CalculateQT({item, static_cast<double>(hr), static_cast<double>(qt), 400}, r, t,
+                            ',');
                 expected = std::string(sex) + "," + std::to_string(hr) + "," + std::to_string(qt) +
                            ",400,";
                 for (int f = 0; f < QTFieldCount; ++f) {
@@ -398,7 +396,6 @@ TEST_F(Cli, BatchOverWholeDomainAgreesWithLibrary)
             }
         }
     }
-    SetDecimalSeparator('.');
     EXPECT_FALSE(std::getline(lines, line)) << "extra output: " << line;
     EXPECT_EQ(rows, 2L * 491 * 191);
 

@@ -43,9 +43,10 @@ private slots:
 
     void startUpSettings()
     {
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("TOLVENAR 1.0"));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
-        QCOMPARE(calc::DecimalSeparator(), ui::decimalSeparatorOf(QLocale::system()));
+        const auto *app = qobject_cast<ui::Application *>(QCoreApplication::instance());
+        QVERIFY(app != nullptr);
+        QCOMPARE(app->decimalSeparator(), ui::decimalSeparatorOf(QLocale::system()));
     }
 
     void periodRule_data()

@@ -32,6 +32,9 @@ using tolvenar::ui::TForm1;
 
 namespace {
 
+// Not the C locale's: the window must show the separator it was given.
+constexpr char kSeparator = ',';
+
 calc::TQTTexts expectedTexts(const char *sex, int hr, int qtMax, int qtMin)
 {
     calc::TQTMeasures m;
@@ -41,7 +44,7 @@ calc::TQTTexts expectedTexts(const char *sex, int hr, int qtMax, int qtMin)
     m.MINIMAL = qtMin;
     calc::TQTResults results;
     calc::TQTTexts texts;
-    calc::CalculateQT(m, results, texts);
+    calc::CalculateQT(m, results, texts, kSeparator);
     return texts;
 }
 
@@ -109,7 +112,7 @@ private:
 private slots:
     void init()
     {
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<TForm1>(kSeparator);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }

@@ -160,11 +160,9 @@ private:
     }
 
 private slots:
-    void initTestCase() { calc::SetDecimalSeparator(','); }
-    void cleanupTestCase() { calc::SetDecimalSeparator('.'); }
     void init()
     {
-        m_form = std::make_unique<TForm1>();
+        m_form = std::make_unique<TForm1>(',');
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
