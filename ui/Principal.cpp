@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "ClipboardSummary.h"
+#include "CommandBoundary.h"
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
@@ -105,7 +106,8 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     // F1 without modifiers, wherever the focus is in this window.
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { showHelpContext(0); });
+    connect(f1, &QShortcut::activated, this,
+            [this] { runCommand([this] { showHelpContext(0); }); });
 
     FormCreate();
 }
@@ -174,7 +176,7 @@ void TForm1::buildIconRow()
         image->setObjectName(QString::fromLatin1(icon.name));
         image->setGeometry(icon.left, kIconTop, 22, 22);
         image->setCursor(Qt::PointingHandCursor);
-        connect(image, &ClickImage::clicked, this, icon.handler);
+        connect(image, &ClickImage::clicked, this, commandSlot(this, icon.handler));
         m_magnetic->attach(image);
     }
     QLabel *notice = addLabel(m_client, QStringLiteral("Label3"), QString::fromUtf8(kMakerNotice),
