@@ -24,6 +24,7 @@
 #include "widgets/SpinEditInteger.h"
 #include "widgets/WavePanel.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -31,6 +32,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include <stdexcept>
@@ -235,6 +237,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         windowHandle()->setPosition(geometry().topLeft());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Back from a dialog or another window, Qt gives the keyboard to no one
+    // when the window itself had it; it takes it back, once Qt is done.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && QApplication::focusWidget() == nullptr)
+                setFocus(Qt::ActiveWindowFocusReason);
+        });
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)
