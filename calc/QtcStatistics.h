@@ -4,12 +4,15 @@
 // in each class of a criteria set. Everything works on the values as they are
 // shown: whole milliseconds.
 
+#include "calc/FormulaCatalogue.h"
 #include "calc/QTCalculation.h"
 #include "calc/QtcCriteria.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,18 +21,23 @@ namespace tolvenar::calc {
 inline constexpr int kCorrectedCount = 27;
 
 // The 27 corrected fields in the engine's declared order (Bazett first, Todt
-// last), as the results and the command-line output list them.
-inline constexpr std::array<QTField, kCorrectedCount> kCorrectedFields = {
-    QTField::EDITBAZETT,      QTField::EDITFRIDERICIA, QTField::EDITHODGES,
-    QTField::EDITKARJALAINEN, QTField::EDITRAUTAHARJU, QTField::EDITSAGIE,
-    QTField::EditTABO,        QTField::EditVANDEWATER, QTField::EditADAMS,
-    QTField::EditLECOCQ,      QTField::EditLJUNG,      QTField::EditSARMA,
-    QTField::EditSCHLAMOWITZ, QTField::EditSIMONSON,   QTField::EditMALIK,
-    QTField::EditBOUDOLAS,    QTField::EditMAYEDA,     QTField::EditKAWATAKI,
-    QTField::EditYOSHINAGA,   QTField::EditARROWOOD,   QTField::EditRICKARDS,
-    QTField::EditKLINGFIELD,  QTField::EditWOHLFART,   QTField::EditCOBOS,
-    QTField::EditKOVACS,      QTField::EditLARSEN,     QTField::EditTODT,
-};
+// last), as the results and the command-line output list them: the
+// catalogue's corrected entries taken in QTField order.
+inline constexpr std::array<QTField, kCorrectedCount> kCorrectedFields = [] {
+    std::array<QTField, kCorrectedCount> fields{};
+    std::size_t n = 0;
+    for (int f = 0; f < QTFieldCount; ++f) {
+        const auto field = static_cast<QTField>(f);
+        if (CatalogueEntryOf(field).kind == FieldKind::Corrected) {
+            if (n == fields.size())
+                throw std::logic_error("more than 27 corrected fields in the catalogue");
+            fields[n++] = field;
+        }
+    }
+    if (n != fields.size())
+        throw std::logic_error("fewer than 27 corrected fields in the catalogue");
+    return fields;
+}();
 
 // The 27 corrected values in ms, in kCorrectedFields order.
 using CorrectedValues = std::array<int, kCorrectedCount>;
@@ -65,9 +73,12 @@ struct QtcStatistics
 // when empty.
 QtcStatistics ComputeQtcStatistics(std::span<const int> values);
 
-// A statistic with one decimal after `decimalSeparator` ("447,5"); the value
-// is rounded to nearest from its binary value.
+// A statistic with one decimal after `decimalSeparator` ("447,5"), rounded
+// to the nearest tenth, halves away from zero (445.25 shows 445,3).
 std::string FormatQtcStatistic(double value, char decimalSeparator);
+// The same text written at `out` (room for kQtcStatisticMaxChars); returns its end.
+inline constexpr std::size_t kQtcStatisticMaxChars = 24;
+char *WriteQtcStatistic(double value, char decimalSeparator, char *out);
 
 // How many values fall in one class.
 struct QtcClassCount

@@ -99,6 +99,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -123,6 +124,7 @@ private:
     calc::TQTResults m_results;
     calc::TQTTexts m_texts;
     bool m_placed = false;
+    bool m_placeConfirmed = false;
 
     QPointer<HelpViewer> m_help;
     TProposForm *m_propos = nullptr;
