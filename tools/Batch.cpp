@@ -52,7 +52,8 @@ std::string LocateColumns(const CsvRecord &header, std::array<std::size_t, kRequ
 
 } // namespace
 
-int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator)
+int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator,
+             const Analyser *analyser)
 {
     CsvReader reader(in);
     CsvRecord record;
@@ -81,6 +82,8 @@ int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, cha
         line += ComponentName(static_cast<QTField>(f));
         line += ',';
     }
+    if (analyser)
+        analyser->appendHeader(line);
     line += "erreur";
     line += lineEnd;
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -120,9 +123,13 @@ int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, cha
                 AppendCsvField(line, texts[static_cast<QTField>(f)]);
                 line += ',';
             }
+            if (analyser)
+                analyser->appendColumns(line, measures, results);
         } else {
             anyBad = true;
             line.append(QTFieldCount, ',');
+            if (analyser)
+                analyser->appendEmptyColumns(line);
             AppendCsvField(line, reasons);
             diagnostics << "ligne " << record.line << " : " << reasons << '\n';
         }

@@ -5,6 +5,7 @@
 
 #include "calc/MeasureInput.h"
 #include "calc/QTCalculation.h"
+#include "tools/Analyse.h"
 
 #include <istream>
 #include <optional>
@@ -29,7 +30,9 @@ using calc::SexItemText;
 // results and the reason in `erreur`, and is reported on `diagnostics` as
 // "ligne N : ..." (N = the file line where the row starts). Returns the exit
 // status: 0, 1 when a row was bad, 2 when the header is unusable or reading or
-// writing failed. The ratios are written with `decimalSeparator`.
-int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator);
+// writing failed. The ratios are written with `decimalSeparator`. With an
+// `analyser`, its columns come between the results and `erreur`.
+int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator,
+             const Analyser *analyser = nullptr);
 
 } // namespace tolvenar::tools
