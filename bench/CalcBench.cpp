@@ -1,9 +1,9 @@
 // One full calculation with its 40 texts, over a sweep of the input domain.
 //   build/bench/bench_calc
 
-#include "calc/LibraryMath.h"
 #include "calc/QTCalculation.h"
-#include "calc/QTEngine.h"
+#include "calc/detail/LibraryMath.h"
+#include "calc/detail/QTEngine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 // formulas: every operation is carried out in x87 double-extended precision
 // in the grouping the formulas are written in, only the measures, RR and the
 // finished results are rounded to doubles, and results are truncated toward
-// zero (Arrowood alone rounds). The formulas are in QTEngine.h.
+// zero (Arrowood alone rounds). The formulas are in detail/QTEngine.h.
 
 #include <array>
 #include <limits>

@@ -3,7 +3,7 @@
 // existing strings: small integers digit by digit, ratios through one 128-bit
 // product. Everything else takes the general routes.
 
-#include "QTEngine.h"
+#include "detail/QTEngine.h"
 
 #include <charconv>
 #include <cmath>

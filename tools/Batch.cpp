@@ -140,7 +140,8 @@ std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_
     return reasons;
 }
 
-int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator)
+int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator,
+             const Analyser *analyser)
 {
     CsvReader reader(in);
     CsvRecord record;
@@ -169,6 +170,8 @@ int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, cha
         line += ComponentName(static_cast<QTField>(f));
         line += ',';
     }
+    if (analyser)
+        analyser->appendHeader(line);
     line += "erreur";
     line += lineEnd;
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -208,9 +211,13 @@ int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, cha
                 AppendCsvField(line, texts[static_cast<QTField>(f)]);
                 line += ',';
             }
+            if (analyser)
+                analyser->appendColumns(line, measures, results);
         } else {
             anyBad = true;
             line.append(QTFieldCount, ',');
+            if (analyser)
+                analyser->appendEmptyColumns(line);
             AppendCsvField(line, reasons);
             diagnostics << "ligne " << record.line << " : " << reasons << '\n';
         }

@@ -4,6 +4,7 @@
 // its arguments: checking one set of measures, and the CSV batch.
 
 #include "calc/QTCalculation.h"
+#include "tools/Analyse.h"
 
 #include <istream>
 #include <optional>
@@ -34,7 +35,9 @@ std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_
 // results and the reason in `erreur`, and is reported on `diagnostics` as
 // "ligne N : ..." (N = the file line where the row starts). Returns the exit
 // status: 0, 1 when a row was bad, 2 when the header is unusable or reading or
-// writing failed. The ratios are written with `decimalSeparator`.
-int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator);
+// writing failed. The ratios are written with `decimalSeparator`. With an
+// `analyser`, its columns come between the results and `erreur`.
+int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator,
+             const Analyser *analyser = nullptr);
 
 } // namespace tolvenar::tools

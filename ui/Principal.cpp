@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "ClipboardSummary.h"
+#include "CommandBoundary.h"
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
@@ -33,6 +34,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWindow>
+
+#include <stdexcept>
 
 namespace tolvenar::ui {
 
@@ -95,17 +98,18 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     m_richEdit->setGeometry(920, 40, 281, 409);
     m_richEdit->setText(QStringLiteral("RichEdit1"));
 
-    for (int i = 0; i < calc::QTFieldCount; ++i) {
-        const std::string_view name = calc::ComponentName(static_cast<calc::QTField>(i));
-        m_fields[i] = m_client->findChild<FlatEdit *>(
-            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-        Q_ASSERT(m_fields[i] != nullptr);
+    // Each field was made from its catalogue entry; one left out would take
+    // no text, in any build.
+    for (const FlatEdit *field : m_fields) {
+        if (field == nullptr)
+            throw std::logic_error("a result field of the main window was not made");
     }
 
     // F1 without modifiers, wherever the focus is in this window.
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { showHelpContext(0); });
+    connect(f1, &QShortcut::activated, this,
+            [this] { runCommand([this] { showHelpContext(0); }); });
 
     FormCreate();
 }
@@ -174,7 +178,7 @@ void TForm1::buildIconRow()
         image->setObjectName(QString::fromLatin1(icon.name));
         image->setGeometry(icon.left, kIconTop, 22, 22);
         image->setCursor(Qt::PointingHandCursor);
-        connect(image, &ClickImage::clicked, this, icon.handler);
+        connect(image, &ClickImage::clicked, this, commandSlot(this, icon.handler));
         m_magnetic->attach(image);
     }
     QLabel *notice = addLabel(m_client, QStringLiteral("Label3"), QString::fromUtf8(kMakerNotice),

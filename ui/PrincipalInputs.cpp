@@ -3,6 +3,8 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "CommandBoundary.h"
+#include "calc/FormulaCatalogue.h"
 #include "widgets/ClickImage.h"
 #include "widgets/FlatComboBox.h"
 #include "widgets/FlatEdit.h"
@@ -103,13 +105,15 @@ void TForm1::buildInputArea()
     const calc::QTField derivedFields[] = {calc::QTField::EDITINTERVALLE,
                                            calc::QTField::EditDISPERSION};
     for (int i = 0; i < 2; ++i) {
+        const calc::CatalogueEntry &entry = calc::CatalogueEntryOf(derivedFields[i]);
         auto *field = new FlatEdit(m_client);
-        field->setObjectName(QString::fromLatin1(calc::ComponentName(derivedFields[i]).data(),
-                                                 calc::ComponentName(derivedFields[i]).size()));
+        field->setObjectName(qtText(entry.component));
         field->setFont(defaultFont());
         field->setGeometry(derived[i]);
         field->setColor(Qt::white);
         field->setFocusPolicy(Qt::TabFocus);
+        describeForAccessibility(field, qtText(entry.caption), qtText(calc::UnitText(entry.unit)));
+        m_fields[static_cast<std::size_t>(entry.field)] = field;
     }
 }
 
@@ -117,9 +121,10 @@ void TForm1::FormCreate()
 {
     // Selected before the change events are wired, so this raises none.
     m_sex->setCurrentIndex(0);
-    connect(m_sex, &QComboBox::currentIndexChanged, this, &TForm1::XiButton5Click);
+    connect(m_sex, &QComboBox::currentIndexChanged, this,
+            commandSlot(this, &TForm1::XiButton5Click));
     for (SpinEditInteger *spin : {m_frequence, m_maximal, m_minimal})
-        connect(spin, &SpinEditInteger::changed, this, &TForm1::XiButton5Click);
+        connect(spin, &SpinEditInteger::changed, this, commandSlot(this, &TForm1::XiButton5Click));
 }
 
 void TForm1::XiButton5Click()

@@ -3,10 +3,10 @@
 // and every text, over all the inputs the window and the batch calculator
 // can produce.
 
-#include "calc/FastMath.h"
-#include "calc/LibraryMath.h"
 #include "calc/QTCalculation.h"
-#include "calc/QTEngine.h"
+#include "calc/detail/FastMath.h"
+#include "calc/detail/LibraryMath.h"
+#include "calc/detail/QTEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // library's expl, logl and log10l, over dense samples of every argument range
 // a run reaches, plus the exact values the results rest on.
 
-#include "calc/ExtendedMath.h"
+#include "calc/detail/ExtendedMath.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // over strings that held other texts.
 
 #include "calc/QTCalculation.h"
-#include "calc/QTEngine.h"
+#include "calc/detail/QTEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,197 @@
+#include "QtcStatistics.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+namespace tolvenar::calc {
+
+namespace {
+
+constexpr std::size_t kNetworkSize = 32;
+
+// Batcher's odd-even merge sort over 32 places, for the 27 values of a run:
+// a fixed list of compare-exchanges, so no branch depends on the values
+// (several times faster than std::sort). Places 27 to 31 would hold +infinity
+// and a compare-exchange only ever moves the larger value up, so every
+// comparator that reaches them does nothing and is left out.
+struct Comparator
+{
+    std::uint8_t low;
+    std::uint8_t high;
+};
+
+constexpr std::size_t CountComparators()
+{
+    std::size_t count = 0;
+    for (std::size_t p = 1; p < kNetworkSize; p <<= 1)
+        for (std::size_t k = p; k >= 1; k >>= 1)
+            for (std::size_t j = k % p; j + k < kNetworkSize; j += 2 * k)
+                for (std::size_t i = 0; i < k && i + j + k < kCorrectedCount; ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
+                        ++count;
+    return count;
+}
+
+constexpr auto kNetwork = [] {
+    std::array<Comparator, CountComparators()> network{};
+    std::size_t n = 0;
+    for (std::size_t p = 1; p < kNetworkSize; p <<= 1)
+        for (std::size_t k = p; k >= 1; k >>= 1)
+            for (std::size_t j = k % p; j + k < kNetworkSize; j += 2 * k)
+                for (std::size_t i = 0; i < k && i + j + k < kCorrectedCount; ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
+                        network[n++] = {static_cast<std::uint8_t>(i + j),
+                                        static_cast<std::uint8_t>(i + j + k)};
+    return network;
+}();
+
+template <std::size_t I> inline void CompareExchange(std::array<int, kCorrectedCount> &v)
+{
+    constexpr Comparator c = kNetwork[I];
+    const int a = v[c.low];
+    const int b = v[c.high];
+    v[c.low] = a < b ? a : b;
+    v[c.high] = a < b ? b : a;
+}
+
+// Unrolled with constant places, so the values can stay in registers.
+template <std::size_t... I>
+inline void SortByNetwork(std::array<int, kCorrectedCount> &v, std::index_sequence<I...>)
+{
+    (CompareExchange<I>(v), ...);
+}
+
+void SortByNetwork(std::array<int, kCorrectedCount> &v)
+{
+    SortByNetwork(v, std::make_index_sequence<kNetwork.size()>());
+}
+
+// Linear interpolation at rank 1 + (n - 1) p of the sorted values.
+double Quantile(std::span<const int> sorted, int quarter)
+{
+    // Position (n - 1) * quarter / 4 in 0-based ranks, kept exact in quarters.
+    const std::int64_t scaled = static_cast<std::int64_t>(sorted.size() - 1) * quarter;
+    const std::size_t low = static_cast<std::size_t>(scaled / 4);
+    const int fraction = static_cast<int>(scaled % 4); // in quarters
+    if (fraction == 0)
+        return sorted[low];
+    return sorted[low] + (sorted[low + 1] - sorted[low]) * (fraction / 4.0);
+}
+
+} // namespace
+
+std::optional<CorrectedValues> CorrectedValuesOf(const TQTTexts &texts)
+{
+    CorrectedValues out{};
+    for (int i = 0; i < kCorrectedCount; ++i) {
+        const std::string &text = texts[kCorrectedFields[i]];
+        const char *end = text.data() + text.size();
+        const auto res = std::from_chars(text.data(), end, out[i]);
+        if (text.empty() || res.ec != std::errc() || res.ptr != end)
+            return std::nullopt;
+    }
+    return out;
+}
+
+QtcStatistics ComputeQtcStatistics(std::span<const int> values)
+{
+    if (values.empty())
+        throw std::invalid_argument("no QTc value");
+    std::array<int, kCorrectedCount> onStack;
+    std::vector<int> onHeap;
+    std::span<const int> sorted;
+    if (values.size() == onStack.size()) {
+        std::copy(values.begin(), values.end(), onStack.begin());
+        SortByNetwork(onStack);
+        sorted = onStack;
+    } else {
+        onHeap.assign(values.begin(), values.end());
+        std::sort(onHeap.begin(), onHeap.end());
+        sorted = onHeap;
+    }
+
+    // Integer sums keep the mean and the variance exact up to the last division.
+    const auto n = static_cast<std::int64_t>(sorted.size());
+    std::int64_t sum = 0;
+    std::int64_t sumOfSquares = 0;
+    for (const int v : sorted) {
+        sum += v;
+        sumOfSquares += static_cast<std::int64_t>(v) * v;
+    }
+    // n^2 * variance = n * sum(x^2) - (sum x)^2, an exact non-negative integer.
+    const std::int64_t scaledVariance = n * sumOfSquares - sum * sum;
+
+    QtcStatistics s;
+    s.minimum = sorted.front();
+    s.maximum = sorted.back();
+    s.spread = s.maximum - s.minimum;
+    s.firstQuartile = Quantile(sorted, 1);
+    s.median = Quantile(sorted, 2);
+    s.thirdQuartile = Quantile(sorted, 3);
+    s.mean = static_cast<double>(sum) / static_cast<double>(n);
+    s.standardDeviation = std::sqrt(static_cast<double>(scaledVariance)) / static_cast<double>(n);
+    return s;
+}
+
+char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
+{
+    // In tenths, half away from zero: a quartile at x.25 shows x.3, as on paper.
+    // The cut and the remainder are exact for any statistic of milliseconds.
+    const double scaled = value * 10.0;
+    long long tenths = static_cast<long long>(scaled);
+    const double remainder = scaled - static_cast<double>(tenths);
+    if (remainder >= 0.5)
+        ++tenths;
+    else if (remainder <= -0.5)
+        --tenths;
+    const long long magnitude = tenths < 0 ? -tenths : tenths;
+    if (tenths < 0)
+        *out++ = '-';
+    out = std::to_chars(out, out + 20, magnitude / 10).ptr;
+    *out++ = decimalSeparator;
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
+}
+
+std::string FormatQtcStatistic(double value, char decimalSeparator)
+{
+    char buf[kQtcStatisticMaxChars];
+    return std::string(buf, WriteQtcStatistic(value, decimalSeparator, buf));
+}
+
+std::vector<QtcClass> QtcSetClasses(const QtcCriteriaSet &set)
+{
+    std::vector<QtcClass> classes{QtcClass{}};
+    for (const QtcRow &row : set.rows) {
+        const QtcClass cls{row.kind, row.degree, row.points};
+        if (std::find(classes.begin(), classes.end(), cls) == classes.end())
+            classes.push_back(cls);
+    }
+    if (QtcSetNeedsSex(set))
+        classes.push_back({QtcKind::NeedsSex, QtcDegree::None, 0});
+    return classes;
+}
+
+std::vector<QtcClassCount> CountQtcClasses(const QtcCriteriaSet &set, std::span<const int> values,
+                                           QtcSex sex)
+{
+    std::vector<QtcClassCount> counts;
+    for (const QtcClass &cls : QtcSetClasses(set))
+        counts.push_back({cls, 0});
+    for (const int v : values) {
+        const QtcClass cls = ClassifyQtc(set, v, sex);
+        for (QtcClassCount &c : counts) {
+            if (c.cls == cls) {
+                ++c.count;
+                break;
+            }
+        }
+    }
+    return counts;
+}
+
+} // namespace tolvenar::calc
