@@ -84,20 +84,6 @@ double Quantile(std::span<const int> sorted, int quarter)
 
 } // namespace
 
-CorrectedValues CorrectedValuesOf(const TQTResults &results)
-{
-    static constexpr auto kStored = [] {
-        std::array<double TQTResults::*, kCorrectedCount> stored{};
-        for (std::size_t i = 0; i < kCorrectedCount; ++i)
-            stored[i] = CatalogueEntryOf(kCorrectedFields[i]).result;
-        return stored;
-    }();
-    CorrectedValues out{};
-    for (std::size_t i = 0; i < kCorrectedCount; ++i)
-        out[i] = static_cast<int>(results.*kStored[i]);
-    return out;
-}
-
 std::optional<CorrectedValues> CorrectedValuesOf(const TQTTexts &texts)
 {
     CorrectedValues out{};

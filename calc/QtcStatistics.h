@@ -42,8 +42,23 @@ inline constexpr std::array<QTField, kCorrectedCount> kCorrectedFields = [] {
 // The 27 corrected values in ms, in kCorrectedFields order.
 using CorrectedValues = std::array<int, kCorrectedCount>;
 
-// From the finished results (integral, so exact).
-CorrectedValues CorrectedValuesOf(const TQTResults &results);
+// Where each of the 27 is stored in the results, in kCorrectedFields order.
+inline constexpr std::array<double TQTResults::*, kCorrectedCount> kCorrectedResults = [] {
+    std::array<double TQTResults::*, kCorrectedCount> stored{};
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        stored[i] = CatalogueEntryOf(kCorrectedFields[i]).result;
+    return stored;
+}();
+
+// From the finished results (integral, so exact). Inline: the batch takes
+// the 27 values of every row.
+inline CorrectedValues CorrectedValuesOf(const TQTResults &results)
+{
+    CorrectedValues out;
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        out[i] = static_cast<int>(results.*kCorrectedResults[i]);
+    return out;
+}
 // From the display texts; nullopt when one of the 27 is not an integer text
 // (before the first run, for instance).
 std::optional<CorrectedValues> CorrectedValuesOf(const TQTTexts &texts);

@@ -1,6 +1,7 @@
 #include "AnalyseHook.h"
 
 #include "AnalyseSettings.h"
+#include "CommandBoundary.h"
 #include "ResultTooltips.h"
 #include "widgets/FlatEdit.h"
 
@@ -55,7 +56,7 @@ AnalyseHook::AnalyseHook(QWidget *window, AnalyseHost host,
 {
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), window);
     f2->setContext(Qt::WindowShortcut);
-    connect(f2, &QShortcut::activated, this, [this] { open(); });
+    connect(f2, &QShortcut::activated, this, [this] { runCommand([this] { open(); }); });
     for (int i = 0; i < calc::QTFieldCount; ++i) {
         if (isFormulaField(static_cast<calc::QTField>(i)))
             m_fields[i]->installEventFilter(this);
@@ -105,7 +106,7 @@ bool AnalyseHook::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        open(watched->objectName());
+        runCommand([this, watched] { open(watched->objectName()); });
         return true;
     }
     if (event->type() == QEvent::ToolTip) {

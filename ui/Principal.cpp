@@ -6,6 +6,7 @@
 #include "AnalyseHook.h"
 #include "Application.h"
 #include "ClipboardSummary.h"
+#include "CommandBoundary.h"
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
@@ -24,6 +25,7 @@
 #include "widgets/SpinEditInteger.h"
 #include "widgets/WavePanel.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -31,6 +33,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include <stdexcept>
@@ -106,7 +109,8 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     // F1 without modifiers, wherever the focus is in this window.
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { showHelpContext(0); });
+    connect(f1, &QShortcut::activated, this,
+            [this] { runCommand([this] { showHelpContext(0); }); });
 
     m_analyse = new AnalyseHook(
         this,
@@ -180,7 +184,7 @@ void TForm1::buildIconRow()
         image->setObjectName(QString::fromLatin1(icon.name));
         image->setGeometry(icon.left, kIconTop, 22, 22);
         image->setCursor(Qt::PointingHandCursor);
-        connect(image, &ClickImage::clicked, this, icon.handler);
+        connect(image, &ClickImage::clicked, this, commandSlot(this, icon.handler));
         m_magnetic->attach(image);
     }
     QLabel *notice = addLabel(m_client, QStringLiteral("Label3"), QString::fromUtf8(kMakerNotice),
@@ -239,6 +243,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         windowHandle()->setPosition(geometry().topLeft());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Back from a dialog or another window, Qt gives the keyboard to no one
+    // when the window itself had it; it takes it back, once Qt is done.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && QApplication::focusWidget() == nullptr)
+                setFocus(Qt::ActiveWindowFocusReason);
+        });
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)

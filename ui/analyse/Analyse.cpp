@@ -4,6 +4,7 @@
 #include "AnalyseOutput.h"
 #include "resources/Fonts.h"
 #include "ui/AnalyseSettings.h"
+#include "ui/CommandBoundary.h"
 #include "ui/FormulaNames.h"
 #include "ui/MessageDlg.h"
 #include "ui/widgets/GradPan.h"
@@ -161,18 +162,23 @@ void TAnalyseForm::buildToolbar()
         auto *button = new QPushButton(QString::fromUtf8(b.text), bar);
         button->setObjectName(QLatin1String(b.name));
         button->setFont(arial(12));
-        connect(button, &QPushButton::clicked, this, b.slot);
+        connect(button, &QPushButton::clicked, this, commandSlot(this, b.slot));
         row->addWidget(button);
     }
 
-    connect(m_criteria, &QComboBox::activated, this, [this](int index) {
-        const QByteArray name = m_criteria->itemData(index).toString().toUtf8();
-        if (const calc::QtcCriteriaSet *set =
-                calc::FindQtcCriteriaSet(std::string_view(name.constData(), size_t(name.size()))))
-            setCriteriaSet(*set);
+    connect(m_criteria, &QComboBox::activated, this,
+            [this](int index) { runCommand([this, index] { chooseCriteria(index); }); });
+    connect(m_formula, &QComboBox::activated, this, [this](int index) {
+        runCommand([this, index] { selectFormula(m_formula->itemData(index).toString()); });
     });
-    connect(m_formula, &QComboBox::activated, this,
-            [this](int index) { selectFormula(m_formula->itemData(index).toString()); });
+}
+
+void TAnalyseForm::chooseCriteria(int index)
+{
+    const QByteArray name = m_criteria->itemData(index).toString().toUtf8();
+    if (const calc::QtcCriteriaSet *set =
+            calc::FindQtcCriteriaSet(std::string_view(name.constData(), size_t(name.size()))))
+        setCriteriaSet(*set);
 }
 
 void TAnalyseForm::buildSheet()

@@ -51,6 +51,7 @@ public slots:
 
 private:
     void buildToolbar();
+    void chooseCriteria(int index); // an item of the criteria list
     void buildSheet();
     void fillTables();
     void fillSummary();
