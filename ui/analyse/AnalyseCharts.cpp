@@ -250,6 +250,15 @@ void PredictedChart::rebuild(const std::vector<PredictedCurve> &curves)
         {140, 86, 75},  {227, 119, 194}, {127, 127, 127}, {188, 189, 34},
     };
     QChart *c = chart();
+    std::vector<calc::QTField> fields;
+    for (const PredictedCurve &curve : curves)
+        fields.push_back(curve.field);
+    // The series stay while the formulas drawn do (a new range only moves
+    // their points): making them again costs a whole layout.
+    if (fields == m_fields && m_measured != nullptr) {
+        fillCurves(curves);
+        return;
+    }
     c->removeAllSeries();
     m_curves.clear();
     m_fields.clear();
@@ -277,7 +286,11 @@ void PredictedChart::rebuild(const std::vector<PredictedCurve> &curves)
     m_measured->setPointLabelsColor(QColor(kMaroon));
     m_measured->setPointLabelsClipping(false);
     attach(c, m_measured, m_x, m_y);
+    fillCurves(curves);
+}
 
+void PredictedChart::fillCurves(const std::vector<PredictedCurve> &curves)
+{
     double low = 1e9;
     double high = -1e9;
     for (size_t i = 0; i < curves.size(); ++i) {
