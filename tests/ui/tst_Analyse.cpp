@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineSeries>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -181,6 +182,27 @@ private slots:
         QCOMPARE(table->item(row, 1)->text(), QStringLiteral("BAZETT"));
         QCOMPARE(table->item(row, 2)->text(), QStringLiteral("525"));
         QCOMPARE(table->item(row, 1)->background().color(), QColor(255, 248, 179));
+
+        // Where 525 ms stands under each set, a woman's: long beyond 440
+        // (Schwartz 1985) and beyond 470 (Goldenberg 2006, women), severe
+        // from 500 (ICH E14), and no short QT under Gollob 2011.
+        auto *stats = inWindow<QTableWidget>("TableStatistiques");
+        QMap<QString, QString> bySet; // by the set's title up to its first parenthesis
+        for (int r = 0; r < stats->rowCount(); ++r)
+            bySet[stats->item(r, 0)->text().section(u'(', 0, 0).trimmed()] =
+                stats->item(r, 1)->text();
+        bool heading = false;
+        for (int r = 0; r < stats->rowCount(); ++r)
+            heading |=
+                stats->item(r, 0)->text() == QStringLiteral("BAZETT (525 ms) selon chaque jeu");
+        QVERIFY(heading);
+        QVERIFY(bySet.value(QStringLiteral("Schwartz 1985")).startsWith(QStringLiteral("allongé")));
+        QVERIFY(
+            bySet.value(QStringLiteral("Goldenberg 2006")).startsWith(QStringLiteral("allongé")));
+        QVERIFY2(
+            bySet.value(QStringLiteral("ICH E14 / FDA 2005")).contains(QStringLiteral("sévère")),
+            qPrintable(bySet.value(QStringLiteral("ICH E14 / FDA 2005"))));
+        QVERIFY(bySet.value(QStringLiteral("Gollob 2011")).startsWith(QStringLiteral("normal")));
     }
 
     void doubleClickOnAPredictedFieldSelectsItsCurve()

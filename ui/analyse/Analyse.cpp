@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace tolvenar::ui {
 
@@ -332,6 +333,20 @@ void TAnalyseForm::fillTables()
                           QString::number(calc::kDispersionLandmarkMs) + QStringLiteral(" ms)"),
                       QString::number(m_data.dispersion) + QStringLiteral(" ms, ") +
                           utf8(calc::DispersionClassLabel(m_data.dispersionClass)));
+    // The selected formula under every set: where its value stands for each.
+    const auto selected = std::find_if(
+        m_data.corrected.begin(), m_data.corrected.end(),
+        [this](const CorrectedEntry &e) { return componentName(e.field) == m_selected; });
+    if (selected != m_data.corrected.end()) {
+        rows.emplace_back(selected->name + QStringLiteral(" (") +
+                              QString::number(selected->valueMs) +
+                              QStringLiteral(" ms) selon chaque jeu"),
+                          QString());
+        for (const calc::QtcCriteriaSet &set : calc::QtcCriteriaSets())
+            rows.emplace_back(
+                QStringLiteral("    ") + utf8(set.title),
+                classLabel(calc::ClassifyQtc(set, selected->valueMs, m_data.sex), set));
+    }
     m_statistics->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
         setCell(m_statistics, i, 0, rows[size_t(i)].first);
