@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QLineSeries>
 #include <QMap>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -465,6 +466,39 @@ private slots:
                      qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("QT max 470 ms")), qPrintable(text));
         }
+    }
+
+    // A file that cannot be written is reported in the error box, never
+    // taken for saved.
+    void aFailedSaveIsReported_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        // /proc takes no new file, whoever runs the test.
+        QTest::newRow("png") << QStringLiteral("/proc/tolvenar-analyse.png")
+                             << QStringLiteral("Impossible d'enregistrer le fichier");
+        QTest::newRow("svg") << QStringLiteral("/proc/tolvenar-analyse.svg")
+                             << QStringLiteral("Impossible d'enregistrer le fichier");
+        QTest::newRow("pdf") << QStringLiteral("/proc/tolvenar-analyse.pdf")
+                             << QStringLiteral("Impossible d'enregistrer le fichier");
+        QTest::newRow("unknown type") << m_dir.filePath(QStringLiteral("analyse.txt"))
+                                      << QStringLiteral("Type de fichier inconnu");
+    }
+
+    void aFailedSaveIsReported()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        answerSaveDialog(path);
+        QString shown;
+        test::expectModal([&shown](QWidget *box) {
+            shown = qobject_cast<QMessageBox *>(box)->text();
+            test::clickDialogButton(box, QStringLiteral("OK"));
+        });
+        inWindow<QPushButton>("BoutonEnregistrer")->click();
+        QVERIFY2(shown.startsWith(message) && shown.contains(path), qPrintable(shown));
+        QVERIFY(!QFileInfo::exists(path));
     }
 };
 
