@@ -181,6 +181,20 @@ void SpinEditInteger::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void SpinEditInteger::focusInEvent(QFocusEvent *event)
+{
+    m_border = m_edit->borderColor();
+    m_edit->setBorderColor(palette().color(QPalette::Highlight));
+    QWidget::focusInEvent(event);
+}
+
+void SpinEditInteger::focusOutEvent(QFocusEvent *event)
+{
+    if (m_border.isValid())
+        m_edit->setBorderColor(m_border);
+    QWidget::focusOutEvent(event);
+}
+
 void SpinEditInteger::contextMenuEvent(QContextMenuEvent *event)
 {
     // On the buttons as on the text: the field's edit menu.
