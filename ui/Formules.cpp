@@ -1,6 +1,7 @@
 #include "Formules.h"
 
 #include "FormulesCaptions.h"
+#include "WindowLook.h"
 #include "calc/FormulaCatalogue.h"
 #include "resources/Fonts.h"
 #include "resources/Pictures.h"
@@ -25,9 +26,6 @@ using resources::arial;
 using resources::Picture;
 
 constexpr QSize kClientSize(758, 531);
-constexpr QColor kHeadingColor(148, 39, 48);
-constexpr QColor kMaroon(128, 0, 0);
-constexpr QColor kDarkGreen(0, 85, 0);
 constexpr int kMaleIconX = 200;
 constexpr int kFemaleIconX = 224;
 
@@ -35,7 +33,7 @@ QColor captionColor(FormuleCaption::Color color)
 {
     switch (color) {
     case FormuleCaption::Color::Heading:
-        return kHeadingColor;
+        return kHeading;
     case FormuleCaption::Color::Black:
         return Qt::black;
     case FormuleCaption::Color::Maroon:
@@ -83,14 +81,8 @@ QWidget *captionLabel(QWidget *page, const FormuleCaption &c)
         label->setSymbolFont(symbol, QColor(0, 0, 255));
         w = label;
     } else {
-        auto *label = new QLabel(page);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setText(text);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, color);
-        label->setPalette(pal);
-        w = label;
+        w = addLabel(page, QString(), text, QRect(c.x, c.y, c.width, c.height), arial(16, true),
+                     color, Qt::AlignLeft | Qt::AlignTop);
     }
     w->setObjectName(QLatin1String(c.objectName));
     w->setFont(arial(16, true));

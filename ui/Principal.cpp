@@ -123,7 +123,7 @@ void TForm1::buildDecoration()
     banner->setGeometry(-29, -8, 849, 105);
     banner->setBorderStyle(GradPan::BorderStyle::Single);
     banner->setColorStart(Qt::white);
-    banner->setColorEnd(QColor(128, 128, 128));
+    banner->setColorEnd(kBandGrey);
     m_magnetic->attach(banner);
     auto *image1 = new ClickImage(Picture::BannerMain, banner);
     image1->setObjectName(QStringLiteral("Image1"));
@@ -140,7 +140,7 @@ void TForm1::buildDecoration()
     auto *wave = new WavePanel(strip);
     wave->setObjectName(QStringLiteral("WavePanel1"));
     wave->setGeometry(QRect(strip->clientOffset() + QPoint(-3, -11), QSize(792, 17)));
-    wave->setFromColor(QColor(128, 128, 128));
+    wave->setFromColor(kBandGrey);
     wave->setToColor(Qt::white);
     wave->setStepSize(15);
     wave->setStepColor(5);
@@ -158,8 +158,8 @@ void TForm1::buildDecoration()
     mail->setText(QString::fromUtf8(kMailCaption));
     mail->setHoverCaption(QString::fromUtf8(kMailHoverCaption));
     mail->setUrl(QString::fromUtf8(kMailAddress));
-    mail->setNormalColor(QColor(kMaroon));
-    mail->setHoverColor(QColor(kMaroon));
+    mail->setNormalColor(kMaroon);
+    mail->setHoverColor(kMaroon);
     mail->setGeometry(273, 528, 245, 25);
 }
 

@@ -89,7 +89,7 @@ void TForm1::buildInputArea()
     m_sex->setObjectName(QStringLiteral("COMBOSEX"));
     m_sex->setFont(defaultFont());
     m_sex->setGeometry(280, 112, 105, 19);
-    m_sex->setColor(QColor(kPaleYellow));
+    m_sex->setColor(kPaleYellow);
     m_sex->setArrowColor(Qt::white);
     m_sex->setItemHeight(13);
     m_sex->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
@@ -106,7 +106,7 @@ void TForm1::buildInputArea()
         spin->setRange(s.minValue, s.maxValue);
         spin->setIncrement(s.increment);
         spin->setValue(s.start);
-        spin->setColor(QColor(kPaleYellow));
+        spin->setColor(kPaleYellow);
         describeForAccessibility(spin, QString::fromUtf8(s.caption), QString::fromUtf8(s.unit));
         // Reached with Tab, so that the keyboard alone can enter every
         // measure (Up and Down step it).
