@@ -1,6 +1,6 @@
 // Rows per second of the CSV batch on one core, on an in-memory file so that
 // the figure is the calculator's and not the disk's.
-//   build/bench/bench_batch
+//   build/bench/bench_batch    (/0 without --analyse, /1 with it)
 
 #include "tools/Batch.h"
 
@@ -46,8 +46,12 @@ std::string DomainCsv(long &rows)
     return csv;
 }
 
+// Arg 0: the 40 results only; arg 1: with the analysis columns (--analyse,
+// default criteria), which must keep the batch within 20 % of its speed.
 void BM_BatchRows(benchmark::State &state)
 {
+    const tolvenar::tools::Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet(), ',');
+    const tolvenar::tools::Analyser *analyse = state.range(0) ? &analyser : nullptr;
     long rows = 0;
     const std::string csv = DomainCsv(rows);
     std::ostringstream diagnostics;
@@ -55,7 +59,7 @@ void BM_BatchRows(benchmark::State &state)
         std::istringstream in(csv);
         CountingBuffer sink;
         std::ostream out(&sink);
-        const int status = tolvenar::tools::RunBatch(in, out, diagnostics, ',');
+        const int status = tolvenar::tools::RunBatch(in, out, diagnostics, ',', analyse);
         if (status != tolvenar::tools::kExitOk)
             state.SkipWithError("the batch reported bad rows");
         benchmark::DoNotOptimize(sink.bytes);
@@ -63,7 +67,7 @@ void BM_BatchRows(benchmark::State &state)
     // items_per_second is rows per second; times 60 for rows per minute.
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_BatchRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Times tolvenar-calc --csv end to end on a generated file of a million rows
 # (the input domain cycled), on one core, output to /dev/null.
-#   bench/batch_million.sh [path/to/tolvenar-calc]
+#   bench/batch_million.sh [path/to/tolvenar-calc [OPTION...]]
+# Options after the path go to the calculator, e.g. --analyse to time the
+# analysis columns against the plain batch.
 set -euo pipefail
 calc=${1:-"$(dirname "$0")/../build/tools/tolvenar-calc"}
+shift $(( $# > 0 ? 1 : 0 ))
 rows=1000000
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -19,7 +22,7 @@ awk -v rows="$rows" 'BEGIN {
 }' > "$dir/in.csv"
 
 start=$(date +%s.%N)
-taskset -c 0 "$calc" --csv "$dir/in.csv" --separateur , > /dev/null
+taskset -c 0 "$calc" --csv "$dir/in.csv" --separateur , "$@" > /dev/null
 end=$(date +%s.%N)
 awk -v s="$start" -v e="$end" -v n="$rows" 'BEGIN {
   t = e - s

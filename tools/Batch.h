@@ -3,7 +3,9 @@
 // What the command-line calculator does with its inputs, apart from reading
 // its arguments: checking one set of measures, and the CSV batch.
 
+#include "calc/MeasureInput.h"
 #include "calc/QTCalculation.h"
+#include "tools/Analyse.h"
 
 #include <istream>
 #include <optional>
@@ -18,15 +20,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadRows = 1;
 inline constexpr int kExitUnusable = 2;
 
-// "Masculin" or "Féminin" for a sex text: those two words or M, H (homme) and
-// F, case-insensitive (also for É/é); nullopt otherwise.
-std::optional<std::string> SexItemText(std::string_view text);
-
-// Checks the four texts (sex, HR 10 to 500, QT max and QT min 50 to 1000, all
-// integers) and fills `measures`. Returns the French reasons a text is
-// unusable, joined by " ; ", or an empty string when all four are good.
-std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_view qtMax,
-                         std::string_view qtMin, calc::TQTMeasures &measures);
+// The measures are read as in calc/MeasureInput.h.
+using calc::ReadMeasures;
+using calc::SexItemText;
 
 // Reads a CSV whose header names the columns sexe, frequence, qt_max and qt_min
 // (any order, any case) and writes it back with the 40 result texts and an
@@ -34,7 +30,9 @@ std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_
 // results and the reason in `erreur`, and is reported on `diagnostics` as
 // "ligne N : ..." (N = the file line where the row starts). Returns the exit
 // status: 0, 1 when a row was bad, 2 when the header is unusable or reading or
-// writing failed. The ratios are written with `decimalSeparator`.
-int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator);
+// writing failed. The ratios are written with `decimalSeparator`. With an
+// `analyser`, its columns come between the results and `erreur`.
+int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator,
+             const Analyser *analyser = nullptr);
 
 } // namespace tolvenar::tools

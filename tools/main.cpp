@@ -6,6 +6,7 @@
 // with locale-independent conversions.
 
 #include "calc/QTCalculation.h"
+#include "tools/Analyse.h"
 #include "tools/Batch.h"
 
 #include <filesystem>
@@ -21,8 +22,10 @@ namespace {
 using namespace tolvenar;
 
 constexpr std::string_view kHelp =
-    "Usage : tolvenar-calc [--separateur ,|.] SEXE FREQUENCE QT_MAX QT_MIN\n"
-    "        tolvenar-calc [--separateur ,|.] --csv [FICHIER|-]\n"
+    "Usage : tolvenar-calc [--separateur ,|.] [--analyse [--criteres NOM]]\n"
+    "                      SEXE FREQUENCE QT_MAX QT_MIN\n"
+    "        tolvenar-calc [--separateur ,|.] [--analyse [--criteres NOM]]\n"
+    "                      --csv [FICHIER|-]\n"
     "        tolvenar-calc --help | --version\n"
     "\n"
     "Calcule l'intervalle RR, la dispersion du QT, les 27 QT corrig\u00e9s, les 9 QT\n"
@@ -45,6 +48,15 @@ constexpr std::string_view kHelp =
     "                      r\u00e9glages r\u00e9gionaux (LC_ALL, LC_NUMERIC, LANG), \u00ab . "
     "\u00bb\n"
     "                      \u00e0 d\u00e9faut.\n"
+    "  --analyse           ajoute la classe de chaque QT corrig\u00e9 selon un jeu de\n"
+    "                      crit\u00e8res publi\u00e9s, les statistiques des 27 QT corrig\u00e9s\n"
+    "                      (minimum, maximum, \u00e9tendue, quartiles, m\u00e9diane, moyenne,\n"
+    "                      \u00e9cart type de la population), le nombre de formules\n"
+    "                      dans chaque classe et la classe de la dispersion du QT :\n"
+    "                      des lignes NOM<tabulation>TEXTE apr\u00e8s les 40 r\u00e9sultats,\n"
+    "                      ou des colonnes avant la colonne erreur avec --csv.\n"
+    "  --criteres NOM      le jeu de crit\u00e8res de --analyse (l'implique) :\n"
+    "%CRITERES%"
     "  --help, -h          affiche cette aide.\n"
     "  --version           affiche la version.\n"
     "\n"
@@ -68,7 +80,8 @@ int Unusable(std::string_view message)
     return tools::kExitUnusable;
 }
 
-int SingleRun(const std::vector<std::string_view> &values, char decimalSeparator)
+int SingleRun(const std::vector<std::string_view> &values, char decimalSeparator,
+              const tools::Analyser *analyser)
 {
     calc::TQTMeasures measures;
     const std::string reasons =
@@ -88,14 +101,17 @@ int SingleRun(const std::vector<std::string_view> &values, char decimalSeparator
         out += texts[field];
         out += '\n';
     }
+    if (analyser)
+        analyser->appendLines(out, measures, results);
     std::cout << out << std::flush;
     return std::cout ? tools::kExitOk : tools::kExitUnusable;
 }
 
-int Batch(std::optional<std::string_view> file, char decimalSeparator)
+int Batch(std::optional<std::string_view> file, char decimalSeparator,
+          const tools::Analyser *analyser)
 {
     if (!file || *file == "-")
-        return tools::RunBatch(std::cin, std::cout, std::cerr, decimalSeparator);
+        return tools::RunBatch(std::cin, std::cout, std::cerr, decimalSeparator, analyser);
     const std::string path(*file);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -103,7 +119,7 @@ int Batch(std::optional<std::string_view> file, char decimalSeparator)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Unusable("impossible de lire '" + path + "'");
-    return tools::RunBatch(in, std::cout, std::cerr, decimalSeparator);
+    return tools::RunBatch(in, std::cout, std::cerr, decimalSeparator, analyser);
 }
 
 } // namespace
@@ -116,6 +132,7 @@ int main(int argc, char **argv)
     bool csv = false;
     std::optional<std::string_view> csvFile;
     std::vector<std::string_view> values;
+    const calc::QtcCriteriaSet *criteria = nullptr;
     bool optionsEnded = false;
 
     for (int i = 1; i < argc; ++i) {
@@ -125,7 +142,9 @@ int main(int argc, char **argv)
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            std::cout << kHelp;
+            std::string help(kHelp);
+            help.replace(help.find("%CRITERES%"), 10, tools::CriteriaHelp(24));
+            std::cout << help;
             return tools::kExitOk;
         } else if (!optionsEnded && arg == "--version") {
             std::cout << "tolvenar-calc " TOLVENAR_VERSION "\n";
@@ -143,6 +162,22 @@ int main(int argc, char **argv)
                 return Unusable("--separateur attend \u00ab , \u00bb ou \u00ab . \u00bb, pas '" +
                                 std::string(value) + "'");
             separator = value[0];
+        } else if (isOption && arg == "--analyse") {
+            if (!criteria)
+                criteria = &calc::DefaultQtcCriteriaSet();
+        } else if (isOption && (arg == "--criteres" || arg.starts_with("--criteres="))) {
+            std::string_view name;
+            if (arg == "--criteres") {
+                if (i + 1 >= argc)
+                    return Unusable("--criteres attend un nom : " + tools::CriteriaNames());
+                name = argv[++i];
+            } else {
+                name = arg.substr(std::string_view("--criteres=").size());
+            }
+            criteria = calc::FindQtcCriteriaSet(name);
+            if (!criteria)
+                return Unusable("crit\u00e8res inconnus '" + std::string(name) + "' (" +
+                                tools::CriteriaNames() + ")");
         } else if (isOption && arg == "--csv") {
             if (csv)
                 return Unusable("--csv donn\u00e9 deux fois");
@@ -163,12 +198,17 @@ int main(int argc, char **argv)
 
     const char decimalSeparator = separator ? *separator : calc::DecimalSeparatorFromEnvironment();
 
+    std::optional<tools::Analyser> analyser;
+    if (criteria)
+        analyser.emplace(*criteria, decimalSeparator);
+    const tools::Analyser *analyse = analyser ? &*analyser : nullptr;
+
     if (csv) {
         if (!values.empty())
             return Unusable("--csv ne prend pas de valeurs en plus du fichier");
-        return Batch(csvFile, decimalSeparator);
+        return Batch(csvFile, decimalSeparator, analyse);
     }
     if (values.size() != 4)
         return Unusable("il faut quatre valeurs : SEXE FREQUENCE QT_MAX QT_MIN");
-    return SingleRun(values, decimalSeparator);
+    return SingleRun(values, decimalSeparator, analyse);
 }

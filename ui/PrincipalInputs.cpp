@@ -108,9 +108,11 @@ void TForm1::buildInputArea()
         spin->setValue(s.start);
         spin->setColor(kPaleYellow);
         describeForAccessibility(spin, QString::fromUtf8(s.caption), QString::fromUtf8(s.unit));
-        // Reached with Tab, so that the keyboard alone can enter every
-        // measure (Up and Down step it).
-        spin->setFocusPolicy(Qt::TabFocus);
+        // Reached with Tab as well as by a click, so that the keyboard alone
+        // can enter every measure (Up and Down step it); the focus goes to
+        // its text, which shows it selected.
+        spin->setFocusPolicy(Qt::StrongFocus);
+        spin->editor()->setFocusPolicy(Qt::StrongFocus);
         *spins[i] = spin;
     }
 

@@ -206,18 +206,23 @@ private slots:
         QCOMPARE(sex->currentText(), QStringLiteral("Féminin"));
         for (const char *name : {"EDITFREQUENCE", "EDITMAXIMAL", "EditMINIMAL"}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), child(QString::fromLatin1(name)));
+            // The focus goes to the spin edit's text, which shows it selected.
+            auto *spin = child<ui::SpinEditInteger>(QString::fromLatin1(name));
+            QCOMPARE(QApplication::focusWidget(), spin->editor());
+            QVERIFY(spin->editor()->hasSelectedText());
         }
+        auto *minimal = child<ui::SpinEditInteger>(QStringLiteral("EditMINIMAL"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(minimal->text(), QStringLiteral("405"));
+        QCOMPARE(child<FlatEdit>(QStringLiteral("EditDISPERSION"))->text(), QStringLiteral("-5"));
+        // And back with Shift+Tab to the heart rate, which the arrows step.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         auto *rate = child<ui::SpinEditInteger>(QStringLiteral("EDITFREQUENCE"));
-        rate->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(rate, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), rate->editor());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(rate->text(), QStringLiteral("61"));
         QCOMPARE(child<FlatEdit>(QStringLiteral("EDITINTERVALLE"))->text(), QStringLiteral("983"));
-        // The focus shows on the field's border, and leaves with the focus.
-        const QColor border = rate->editor()->borderColor();
-        QCOMPARE(border, rate->palette().color(QPalette::Highlight));
-        QTest::keyClick(rate, Qt::Key_Tab);
-        QVERIFY(rate->editor()->borderColor() != border);
     }
 
     void formulaWindowNamesItsIconsAndFormulas_data()

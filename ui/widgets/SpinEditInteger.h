@@ -18,9 +18,7 @@ int spinValueOf(const QString &text, int minValue, int maxValue);
 // Integer spin edit with the typing editor disabled: a flat field and two
 // stacked buttons at its right. The value changes only by the buttons and
 // the Up/Down keys, by the increment; holding a button repeats after 400 ms,
-// then every 100 ms. Out of the Tab order unless given a Tab focus policy;
-// the text part never takes the focus itself, and while the spin edit has it
-// the field's border shows the highlight colour.
+// then every 100 ms. Out of the Tab order; a click on it gives it the focus.
 class SpinEditInteger : public QWidget
 {
     Q_OBJECT
@@ -63,8 +61,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -77,7 +73,6 @@ private:
     int m_increment = 1;
     int m_pressed = 0; // +1 up button held, -1 down button held
     QColor m_color = Qt::white;
-    QColor m_border; // the field's own border while the spin edit has the focus
 };
 
 } // namespace tolvenar::ui
