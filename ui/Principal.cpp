@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "AnalyseHook.h"
 #include "Application.h"
 #include "ClipboardSummary.h"
 #include "CommandBoundary.h"
@@ -111,6 +112,11 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this,
             [this] { runCommand([this] { showHelpContext(0); }); });
+
+    m_analyse = new AnalyseHook(
+        this,
+        AnalyseHost{[this](const QString &name) { return fieldText(name); }, m_decimalSeparator},
+        m_fields);
 
     FormCreate();
 }

@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "AnalyseHook.h"
 #include "CommandBoundary.h"
 #include "calc/FormulaCatalogue.h"
 #include "widgets/ClickImage.h"
@@ -161,6 +162,7 @@ void TForm1::XiButton5Click()
     calc::CalculateQT(measures, m_results, m_texts, m_decimalSeparator);
     for (int i = 0; i < calc::QTFieldCount; ++i)
         m_fields[i]->setText(QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]));
+    m_analyse->resultsChanged();
 }
 
 QString TForm1::fieldText(const QString &componentName) const
