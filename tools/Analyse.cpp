@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace tolvenar::tools {
@@ -36,13 +37,25 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
     }
     if (m_classes.size() > std::tuple_size_v<decltype(Row::counts)>)
         throw std::logic_error("too many classes in a criteria set");
+    // A class changes only at a threshold or one past it: walking the shown
+    // range once gives every step for each sex choice.
+    for (const QtcRow &row : set.rows) {
+        if (row.thresholdMs <= kScanLow || row.thresholdMs >= kScanHigh)
+            throw std::logic_error("criteria threshold outside the scanned range");
+    }
     for (int sex = 0; sex < 3; ++sex) {
-        std::vector<std::uint8_t> &table = m_table[sex];
-        table.resize(kTableHigh - kTableLow + 1);
-        for (int v = kTableLow; v <= kTableHigh; ++v) {
+        Steps &steps = m_steps[sex];
+        for (int v = kScanLow; v <= kScanHigh; ++v) {
             const QtcClass cls = ClassifyQtc(set, v, static_cast<QtcSex>(sex));
-            table[v - kTableLow] = static_cast<std::uint8_t>(
+            const auto index = static_cast<std::uint8_t>(
                 std::find(m_classes.begin(), m_classes.end(), cls) - m_classes.begin());
+            if (steps.count > 0 && steps.step[steps.count - 1].cls == index)
+                continue;
+            if (steps.count == steps.step.size())
+                throw std::logic_error("too many class changes in a criteria set");
+            const int from = steps.count == 0 ? std::numeric_limits<int>::min() : v;
+            steps.step[steps.count] = {from, index};
+            ++steps.count;
         }
     }
 
@@ -65,10 +78,13 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
 
 std::size_t Analyser::classIndex(int qtcMs, int sexIndex) const
 {
-    if (qtcMs >= kTableLow && qtcMs <= kTableHigh)
-        return m_table[sexIndex][qtcMs - kTableLow];
-    const QtcClass cls = ClassifyQtc(m_set, qtcMs, static_cast<QtcSex>(sexIndex));
-    return std::find(m_classes.begin(), m_classes.end(), cls) - m_classes.begin();
+    // A handful of steps, compared without branches: cheaper per value than a
+    // table over the whole range, which would not stay in the first-level cache.
+    const Steps &steps = m_steps[sexIndex];
+    std::size_t cls = steps.step[0].cls;
+    for (std::size_t k = 1; k < steps.count; ++k)
+        cls = qtcMs >= steps.step[k].from ? steps.step[k].cls : cls;
+    return cls;
 }
 
 Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &results) const

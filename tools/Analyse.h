@@ -50,14 +50,14 @@ private:
     };
     Row analyse(const calc::TQTMeasures &measures, const calc::TQTResults &results) const;
 
-    // The class index of a QTc for one sex, from a table over the values a run
-    // can show (the batch classifies 27 values per row).
+    // The class index of a QTc for one sex, from the steps of the set's
+    // classification (the batch classifies 27 values per row).
     std::size_t classIndex(int qtcMs, int sexIndex) const;
 
     static constexpr std::size_t kColumnBytes = 2048;
     static constexpr std::size_t kFragmentBytes = 32;
-    static constexpr int kTableLow = -1000;
-    static constexpr int kTableHigh = 6000;
+    static constexpr int kScanLow = -1000;
+    static constexpr int kScanHigh = 6000;
 
     const calc::QtcCriteriaSet &m_set;
     char m_decimalSeparator;
@@ -66,8 +66,18 @@ private:
     // Each label followed by ',' and padded, so that a row copies fixed blocks.
     std::vector<std::array<char, kFragmentBytes>> m_fragments;
     std::vector<std::string> m_names;
-    // [Unspecified, Male, Female][qtc - kTableLow] -> index in m_classes.
-    std::array<std::vector<std::uint8_t>, 3> m_table;
+    // Where each class starts, ascending, for [Unspecified, Male, Female].
+    struct Step
+    {
+        int from; // first QTc of the class, in ms
+        std::uint8_t cls;
+    };
+    struct Steps
+    {
+        std::array<Step, 16> step;
+        std::size_t count = 0;
+    };
+    std::array<Steps, 3> m_steps;
 };
 
 // The short names for the help and the error message: "schwartz1985, ..., tolvenar".
