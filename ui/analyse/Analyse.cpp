@@ -7,6 +7,7 @@
 #include "ui/CommandBoundary.h"
 #include "ui/FormulaNames.h"
 #include "ui/MessageDlg.h"
+#include "ui/WindowLook.h"
 #include "ui/widgets/GradPan.h"
 
 #include <QClipboard>
@@ -26,8 +27,6 @@ using resources::arial;
 
 namespace {
 
-constexpr QRgb kHeading = qRgb(148, 39, 48);
-constexpr QRgb kPaleYellow = qRgb(255, 248, 179);
 constexpr int kToolbarHeight = 40;
 // Every row of both tables in view at once, on screen and on paper.
 constexpr int kRowHeight = 14;
@@ -194,9 +193,9 @@ void TAnalyseForm::buildSheet()
     banner->setGeometry(0, 0, kSheetWidth, 62);
     banner->setBorderStyle(GradPan::BorderStyle::None);
     banner->setColorStart(Qt::white);
-    banner->setColorEnd(QColor(128, 128, 128));
+    banner->setColorEnd(kBandGrey);
     label(banner, QStringLiteral("Analyse de l'intervalle QT"), QRect(12, 4, 400, 24),
-          arial(19, true), QColor(kHeading));
+          arial(19, true), kHeading);
     m_summary = label(banner, QString(), QRect(12, 30, 980, 16), arial(13, true));
     m_summary->setObjectName(QStringLiteral("LabelMesures"));
     m_setLine = label(banner, QString(), QRect(12, 46, 980, 15), arial(11));
@@ -304,7 +303,7 @@ void TAnalyseForm::fillTables()
         m_table->item(i, 3)->setData(Qt::UserRole, colour);
         const bool selected = componentName(e.field) == m_selected;
         for (int c = 0; c < 4; ++c)
-            m_table->item(i, c)->setBackground(selected ? QColor(kPaleYellow) : QColor(Qt::white));
+            m_table->item(i, c)->setBackground(selected ? kPaleYellow : QColor(Qt::white));
         m_table->item(i, 1)->setData(Qt::UserRole, componentName(e.field));
     }
 

@@ -2,6 +2,7 @@
 
 #include "resources/Fonts.h"
 #include "ui/FormulaNames.h"
+#include "ui/WindowLook.h"
 
 #include <QChart>
 #include <QGraphicsScene>
@@ -17,8 +18,6 @@ namespace tolvenar::ui {
 
 namespace {
 
-constexpr QRgb kHeading = qRgb(148, 39, 48);
-constexpr QRgb kMaroon = qRgb(128, 0, 0);
 constexpr double kFirstRank = 0.5;
 constexpr double kLastRank = calc::kCorrectedCount + 0.5;
 
@@ -30,7 +29,7 @@ QChart *newChart(QChartView *view, const QString &title)
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(title);
     chart->setTitleFont(resources::arial(15, true));
-    chart->setTitleBrush(QColor(kHeading));
+    chart->setTitleBrush(kHeading);
     chart->legend()->setVisible(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
@@ -277,13 +276,13 @@ void PredictedChart::rebuild(const std::vector<PredictedCurve> &curves)
     // The values are on the point and in the window's summary line: a name
     // that changed with every input would lay the chart out again each time.
     m_measured->setName(QStringLiteral("mesuré (fréquence cardiaque, QT max)"));
-    m_measured->setColor(QColor(kMaroon));
+    m_measured->setColor(kMaroon);
     m_measured->setBorderColor(Qt::black);
     m_measured->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     m_measured->setMarkerSize(12);
     m_measured->setPointLabelsVisible(true);
     m_measured->setPointLabelsFont(resources::arial(12, true));
-    m_measured->setPointLabelsColor(QColor(kMaroon));
+    m_measured->setPointLabelsColor(kMaroon);
     m_measured->setPointLabelsClipping(false);
     attach(c, m_measured, m_x, m_y);
     fillCurves(curves);
