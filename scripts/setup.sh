@@ -17,7 +17,7 @@ if [ "$profile" = test ]; then
   packages+=(
     xvfb xauth xclip xdotool x11-utils imagemagick
     cups cups-client cups-filters poppler-utils
-    python3 python3-xlrd libxml2-utils unrtf desktop-file-utils
+    python3 python3-xlrd libxml2-utils time unrtf desktop-file-utils
   )
 fi
 

@@ -1,40 +1,26 @@
 #pragma once
 
-// What the command-line calculator does with its inputs, apart from reading
-// its arguments: checking one set of measures, and the CSV batch.
+// The CSV batch of the command-line calculator.
 
-#include "calc/QTCalculation.h"
-
-#include <istream>
-#include <optional>
-#include <ostream>
-#include <string>
-#include <string_view>
+#include "tools/Io.h"
+#include "tools/Measures.h"
 
 namespace tolvenar::tools {
 
-// Exit statuses of the calculator.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadRows = 1;
-inline constexpr int kExitUnusable = 2;
+struct BatchOptions
+{
+    char decimalSeparator; // of the ratios
+    char delimiter;        // between fields, in the input and the output
+};
 
-// "Masculin" or "Féminin" for a sex text: those two words or M, H (homme) and
-// F, case-insensitive (also for É/é); nullopt otherwise.
-std::optional<std::string> SexItemText(std::string_view text);
-
-// Checks the four texts (sex, HR 10 to 500, QT max and QT min 50 to 1000, all
-// integers) and fills `measures`. Returns the French reasons a text is
-// unusable, joined by " ; ", or an empty string when all four are good.
-std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_view qtMax,
-                         std::string_view qtMin, calc::TQTMeasures &measures);
-
-// Reads a CSV whose header names the columns sexe, frequence, qt_max and qt_min
-// (any order, any case) and writes it back with the 40 result texts and an
-// `erreur` column after the input columns. A bad row keeps its place with empty
-// results and the reason in `erreur`, and is reported on `diagnostics` as
-// "ligne N : ..." (N = the file line where the row starts). Returns the exit
-// status: 0, 1 when a row was bad, 2 when the header is unusable or reading or
-// writing failed. The ratios are written with `decimalSeparator`.
-int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator);
+// Reads a CSV whose header names the columns sexe, frequence (or fréquence),
+// qt_max and qt_min (any order, any case) and writes it back with the 40
+// result texts and an `erreur` column after the input columns. A bad row
+// keeps its place with empty results and the reason in `erreur`, and is
+// reported on `diagnostics` as "ligne N : ..." (N = the file line where the
+// row starts). Returns the exit status: 0; 1 when a row was bad; 2 when the
+// header is unusable, reading or writing failed, a record was longer than
+// kMaxRecordBytes, or an unclosed quote took in the lines after its own.
+int RunBatch(ByteSource &in, ByteSink &out, ByteSink &diagnostics, const BatchOptions &options);
 
 } // namespace tolvenar::tools

@@ -59,9 +59,13 @@ protected:
     // Runs the binary with `args`, `input` on its standard input and only the
     // given environment variables set.
     Outcome Run(const std::vector<std::string> &args, const std::string &input = {},
-                const std::vector<std::string> &env = {"LC_ALL=C"})
+                const std::vector<std::string> &env = {"LC_ALL=C"}, fs::path out = {})
     {
-        const fs::path in = m_dir / "stdin", out = m_dir / "stdout", err = m_dir / "stderr";
+        const fs::path in = m_dir / "stdin", err = m_dir / "stderr";
+        // Another output (/dev/full) is not read back.
+        const bool ownOutput = out.empty();
+        if (ownOutput)
+            out = m_dir / "stdout";
         WriteFile(in, input);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -93,7 +97,8 @@ protected:
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        o.out = ReadFile(out);
+        if (ownOutput)
+            o.out = ReadFile(out);
         o.err = ReadFile(err);
         return o;
     }
@@ -231,6 +236,40 @@ TEST_F(Cli, HelpIsFrench)
     EXPECT_NE(o.out.find("num\u00e9ro de la ligne du fichier"), std::string::npos);
 }
 
+// A full disk or a closed output is never a success, in every mode.
+TEST_F(Cli, WriteFailuresAreReported)
+{
+    const std::string full =
+        "tolvenar-calc : \u00e9criture impossible de la sortie : plus de place "
+        "sur le p\u00e9riph\u00e9rique\n";
+    const std::string csv = "sexe,frequence,qt_max,qt_min\nM,75,420,380\n";
+    const std::vector<std::string> runs[] = {
+        {"M", "75", "420", "380"},
+        {"--help"},
+        {"--csv"},
+    };
+    for (const auto &args : runs) {
+        const Outcome o = Run(args, csv, {"LC_ALL=C"}, "/dev/full");
+        EXPECT_EQ(o.status, 2) << args[0];
+        const std::string expected =
+            args[0] == "--csv" ? full.substr(std::string("tolvenar-calc : ").size()) : full;
+        EXPECT_EQ(o.err, expected) << args[0];
+    }
+}
+
+// A value cannot forge a line of the diagnostics or cut one short.
+TEST_F(Cli, EchoedValuesAreEscaped)
+{
+    const Outcome o = Run({"M\nligne 9 : faux",
+                           "7\x01"
+                           "5",
+                           "420", "380"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "tolvenar-calc : sexe : 'M\\nligne 9 : faux' inconnu (Masculin, "
+                     "F\u00e9minin, M, F ou H) ; frequence : '7\\x015' n'est pas une valeur "
+                     "enti\u00e8re correcte\n");
+}
+
 // The header line of the output after the given input columns.
 std::string OutputHeader(const std::string &inputColumns)
 {
@@ -304,7 +343,8 @@ TEST_F(Cli, BatchExitStatuses)
          "ligne 1 : en-t\u00eate incorrect : guillemet non ferm\u00e9\n"},
         {"\xEF\xBB\xBFid;sexe;frequence;qt_max;qt_min\n",
          "ligne 1 : en-t\u00eate incorrect : colonne sexe absente ; colonne frequence absente ; "
-         "colonne qt_max absente ; colonne qt_min absente\n"},
+         "colonne qt_max absente ; colonne qt_min absente (s\u00e9parateur de champs "
+         "diff\u00e9rent ? essayez --delimiteur ';')\n"},
     };
     for (const Case &c : unusable) {
         const Outcome o = Run({"--csv"}, c.input);
@@ -313,7 +353,14 @@ TEST_F(Cli, BatchExitStatuses)
     }
     const Outcome missing = Run({"--csv", (m_dir / "absent.csv").string()});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("impossible de lire"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err, "tolvenar-calc : impossible de lire '" +
+                               (m_dir / "absent.csv").string() +
+                               "' : fichier ou r\u00e9pertoire inexistant\n"
+                               "Essayez \u00ab tolvenar-calc --help \u00bb.\n");
+    fs::create_symlink("loop.csv", m_dir / "loop.csv");
+    EXPECT_NE(Run({"--csv", (m_dir / "loop.csv").string()})
+                  .err.find("' : trop de niveaux de liens symboliques\n"),
+              std::string::npos);
     EXPECT_EQ(Run({"--csv", m_dir.string()}).status, 2);
     EXPECT_EQ(Run({"--csv", "-", "M"}, good).status, 2);
 }
