@@ -1,25 +1,51 @@
 #include "QTCalculation.h"
 
+#include "FormulaCatalogue.h"
 #include "detail/FastMath.h"
 #include "detail/QTEngine.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 
 namespace tolvenar::calc {
 
 namespace {
 
-constexpr std::array<std::string_view, QTFieldCount> kComponentNames = {
-    "EDITINTERVALLE",  "EditDISPERSION",  "EDITBAZETT",      "EDITFRIDERICIA",  "EditMAXCOR",
-    "EDITHODGES",      "EDITKARJALAINEN", "EDITRAUTAHARJU",  "EDITSAGIE",       "EditTABO",
-    "EditVANDEWATER",  "EditADAMS",       "EditLECOCQ",      "EditLJUNG",       "EditSARMA",
-    "EditSCHLAMOWITZ", "EditSIMONSON",    "EditMALIK",       "EditBOUDOLAS",    "EditMAYEDA",
-    "EditKAWATAKI",    "EditYOSHINAGA",   "EditARROWOOD",    "EditRICKARDS",    "EditKLINGFIELD",
-    "EditWOHLFART",    "EditCOBOS",       "EditKOVACS",      "EditLARSEN",      "EditTODT",
-    "EditADAMS2",      "EditASHMAN2",     "EditBAZETT2",     "EditFRIDERICIA2", "EditSCHLAMOWITZ2",
-    "EditAKHRAS2",     "EditLJUNG2",      "EditRAUTAHARJU2", "EditQTINDEX",     "EditSHIPLEY2",
-};
+// The component names in field order, from the catalogue.
+constexpr std::array<std::string_view, QTFieldCount> kComponentNames = [] {
+    std::array<std::string_view, QTFieldCount> names{};
+    for (const CatalogueEntry &entry : kCatalogue)
+        names[static_cast<std::size_t>(entry.field)] = entry.component;
+    return names;
+}();
+
+// The engine writes each text from the stored value the catalogue names, and
+// every field's text exactly once: RR and the two ratios apart, from the
+// tables below.
+constexpr bool EngineTablesMatchCatalogue()
+{
+    std::array<int, QTFieldCount> written{};
+    const auto check = [&written](const auto &table) {
+        for (const auto &[field, result] : table) {
+            if (CatalogueEntryOf(field).result != result)
+                return false;
+            ++written[static_cast<std::size_t>(field)];
+        }
+        return true;
+    };
+    if (!check(detail::kResultTexts) || !check(detail::kSexGroupTexts))
+        return false;
+    for (const QTField direct :
+         {QTField::EDITINTERVALLE, QTField::EditMAXCOR, QTField::EditQTINDEX})
+        ++written[static_cast<std::size_t>(direct)];
+    for (const int count : written) {
+        if (count != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(EngineTablesMatchCatalogue(), "an engine text is written from the wrong value");
 
 } // namespace
 

@@ -1,13 +1,14 @@
 #include "ExportFilters.h"
 
 #include "PagePainter.h"
+#include "WholeFile.h"
 
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
+#include <array>
 #include <stdexcept>
 
 namespace tolvenar::reports {
@@ -35,10 +36,12 @@ QByteArray TQRPDFDocumentFilter::render(const ReportDocument &document) const
         const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
                                  QPageLayout::Millimeter);
         if (!writer.setPageLayout(layout))
-            fail(QStringLiteral("Mise en page A4 impossible"));
+            fail(QStringLiteral("Impossible de créer le fichier %1 : mise en page A4 refusée")
+                     .arg(fileName()));
         QPainter painter;
         if (!painter.begin(&writer))
-            fail(QStringLiteral("Impossible de créer le document PDF"));
+            fail(QStringLiteral("Impossible de créer le fichier %1 : dessin du document PDF refusé")
+                     .arg(fileName()));
         for (qsizetype i = 0; i < document.pages.size(); ++i) {
             if (i > 0)
                 writer.newPage();
@@ -47,6 +50,27 @@ QByteArray TQRPDFDocumentFilter::render(const ReportDocument &document) const
         painter.end();
     }
     return bytes;
+}
+
+QString exportSuffix(int filterIndex)
+{
+    static constexpr std::array<const char *, kExportTypeCount> suffixes = {
+        "csv", "doc", "html", "pdf", "rtf", "txt", "xls", "xml"};
+    if (filterIndex < 1 || filterIndex > kExportTypeCount)
+        return QString();
+    return QLatin1String(suffixes[static_cast<std::size_t>(filterIndex - 1)]);
+}
+
+int exportTypeOfName(const QString &fileName)
+{
+    const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    for (int index = 1; index <= kExportTypeCount; ++index) {
+        const QString ending = QLatin1Char('.') + exportSuffix(index);
+        // "rapport.pdf" is a PDF; ".pdf" alone is a hidden file without extension.
+        if (name.size() > ending.size() && name.endsWith(ending, Qt::CaseInsensitive))
+            return index;
+    }
+    return 0;
 }
 
 std::unique_ptr<QRExportFilter> createExportFilter(int filterIndex, const QString &fileName)
@@ -75,16 +99,7 @@ void ExportToFilter(QuickRep &report, const QRExportFilter &filter)
 {
     const ReportDocument document = report.generate();
     const QByteArray bytes = filter.render(document);
-
-    // The target is replaced only once the whole file has been written.
-    QSaveFile file(filter.fileName());
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (filter.namesPathOnCreateFailure())
-            fail(QStringLiteral("Impossible de créer le fichier %1").arg(filter.fileName()));
-        fail(file.errorString());
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        fail(file.errorString());
+    WriteWholeFile(filter.fileName(), bytes);
 }
 
 } // namespace tolvenar::reports

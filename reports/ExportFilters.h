@@ -22,21 +22,18 @@ public:
 
     const QString &fileName() const { return m_fileName; }
     virtual QByteArray render(const ReportDocument &document) const = 0;
-    // Whether failing to create the file is reported as "Impossible de créer
-    // le fichier <path>" rather than with the system's own error text.
-    virtual bool namesPathOnCreateFailure() const { return false; }
 
 private:
     QString m_fileName;
 };
 
-// Comma-separated values, RFC 4180 quoting, UTF-8, one record per report line.
+// Comma-separated values, RFC 4180 quoting, UTF-8 behind a byte-order mark
+// (spreadsheets guess another encoding without it), one record per report line.
 class TQRCommaSeparatedFilter : public QRExportFilter
 {
 public:
     using QRExportFilter::QRExportFilter;
     QByteArray render(const ReportDocument &document) const override;
-    bool namesPathOnCreateFailure() const override { return true; }
 };
 
 // Rich Text Format (also what the Word entry writes).
@@ -63,7 +60,7 @@ public:
     QByteArray render(const ReportDocument &document) const override;
 };
 
-// Plain text, UTF-8, one line per report line.
+// Plain text, UTF-8, one line per report line, none longer than 80 characters.
 class TQRAsciiExportFilter : public QRExportFilter
 {
 public:
@@ -77,7 +74,6 @@ class TQRXLSFilter : public QRExportFilter
 public:
     using QRExportFilter::QRExportFilter;
     QByteArray render(const ReportDocument &document) const override;
-    bool namesPathOnCreateFailure() const override { return true; }
 };
 
 // Our own XML document (schema in reports/ReportDocument.xsd).
@@ -102,13 +98,19 @@ enum class ExportType
 };
 constexpr int kExportTypeCount = 8;
 
+// The extension of a file type, lower case without the dot ("csv"...).
+QString exportSuffix(int filterIndex);
+// The file-type index whose extension `fileName` ends with (case-insensitive),
+// or 0 when it ends with none of the eight.
+int exportTypeOfName(const QString &fileName);
+
 // A fresh filter of the dialog's file-type index (1 to 8) bound to `fileName`.
 std::unique_ptr<QRExportFilter> createExportFilter(int filterIndex, const QString &fileName);
 
-// Generates the report into the filter and writes the file through a
-// temporary one renamed over the target only when complete, so a failure
-// never leaves a truncated file nor destroys an existing one. Throws
-// std::runtime_error (French, UTF-8) on failure.
+// Generates the report into the filter and writes the file whole or not at
+// all (WriteWholeFile): a failure never leaves a truncated or temporary file
+// nor touches an existing one. Throws std::runtime_error (French, UTF-8)
+// naming the file and the system's reason.
 void ExportToFilter(QuickRep &report, const QRExportFilter &filter);
 
 } // namespace tolvenar::reports

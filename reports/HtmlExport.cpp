@@ -91,6 +91,15 @@ QByteArray TQRGHTMLDocumentFilter::render(const ReportDocument &document) const
                        "table { border-collapse: collapse; table-layout: fixed; }\n"
                        "td { padding: 0; vertical-align: bottom; overflow: hidden; "
                        "line-height: 1.15; }\n"
+                       // On paper each page is one A4 sheet, edge to edge, and
+                       // nothing spills onto another sheet.
+                       "@page { size: A4 portrait; margin: 0; }\n"
+                       "@media print {\n"
+                       "  html, body { margin: 0; padding: 0; background: none; }\n"
+                       "  .page { margin: 0; break-after: page; "
+                       "-webkit-print-color-adjust: exact; print-color-adjust: exact; }\n"
+                       "  .page:last-child { break-after: auto; }\n"
+                       "}\n"
                        "</style>\n</head>\n<body>\n");
 
     for (const ReportPage &page : document.pages) {

@@ -4,10 +4,12 @@ namespace tolvenar::reports {
 
 class QuickRep;
 
-// Generates the report and sends its page to the system's default printer as
+// Generates the report and hands its page to the system's default printer as
 // one job named after the report title: A4 portrait, one copy, no dialog, no
 // preview. With no printer installed it does nothing and reports nothing.
-// Throws std::runtime_error when a printer exists but cannot take the job.
+// Throws std::runtime_error (French) when printers exist but none is the
+// default, when the default queue does not accept jobs, or when the print
+// service refuses the job. A stopped queue that holds the job is no failure.
 void Print(QuickRep &report);
 
 } // namespace tolvenar::reports

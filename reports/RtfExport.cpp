@@ -1,8 +1,12 @@
 // Rich Text Format: one paragraph per report line, tab stops at the labels'
-// columns, exact line heights and spacing taken from the page.
+// columns, exact line heights and spacing taken from the page; the pictures
+// float behind the text where they stand on paper.
 
 #include "ExportFilters.h"
 #include "PageLines.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +42,36 @@ QByteArray rtfText(const QString &text)
     return out;
 }
 
+// A picture as a floating frame behind the text, placed on the page where it
+// stands on paper, its PNG embedded (\\pngblip: read by Word and LibreOffice).
+QByteArray pictureShape(const PagePicture &picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage image = resources::image(picture.picture);
+    image.save(&buffer, "PNG");
+    const QRectF box = picture.box;
+    const QByteArray width = QByteArray::number(twips(box.width()));
+    const QByteArray height = QByteArray::number(twips(box.height()));
+    QByteArray out = "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(twips(box.left())) +
+                     "\\shptop" + QByteArray::number(twips(box.top())) + "\\shpright" +
+                     QByteArray::number(twips(box.right())) + "\\shpbottom" +
+                     QByteArray::number(twips(box.bottom())) +
+                     "\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt1\\shpz0"
+                     "{\\sp{\\sn shapeType}{\\sv 75}}"
+                     "{\\sp{\\sn fBehindDocument}{\\sv 1}}"
+                     "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw" +
+                     QByteArray::number(image.width()) + "\\pich" +
+                     QByteArray::number(image.height()) + "\\picwgoal" + width + "\\pichgoal" +
+                     height + "\n";
+    const QByteArray hex = png.toHex();
+    for (qsizetype at = 0; at < hex.size(); at += 128)
+        out += hex.mid(at, 128) + "\n";
+    out += "}}}}}";
+    return out;
+}
+
 struct TabbedText
 {
     int stop;         // twips from the left margin
@@ -66,6 +100,7 @@ QByteArray TQRRTFExportFilter::render(const ReportDocument &document) const
             out += "\\page\n";
         firstPage = false;
         qreal previousBottom = page.bandRect.top();
+        bool firstLine = true;
         for (const PageLine &line : pageLines(page)) {
             qreal height = 0;
             QList<TabbedText> texts;
@@ -89,6 +124,12 @@ QByteArray TQRRTFExportFilter::render(const ReportDocument &document) const
                    QByteArray::number(twips(height)) + "\\slmult0";
             for (const TabbedText &t : texts)
                 out += QByteArray(t.kind) + "\\tx" + QByteArray::number(t.stop);
+            // The pictures are anchored to the page's first paragraph.
+            if (firstLine) {
+                for (const PagePicture &picture : page.pictures)
+                    out += pictureShape(picture);
+                firstLine = false;
+            }
             for (const TabbedText &t : texts) {
                 out += "\\tab{\\fs" + QByteArray::number(std::lround(t.label->pointSize * 2));
                 out += t.label->bold ? "\\b " : " ";

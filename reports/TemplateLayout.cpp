@@ -42,6 +42,19 @@ const std::array<FillRow, 6> kInputFillRows = [] {
     return rows;
 }();
 
+// The formula rows' tops, by row: a 6.35 mm pitch, with 8.47 mm between
+// the tenth and the eleventh row (KLINGFIELD and KOVACS).
+constexpr std::array<qreal, 27> kFormulaTops = {
+    86.52,  92.87,  99.22,  105.57, 111.92, 118.27, 124.62, 130.97, 137.32,
+    143.67, 152.14, 158.49, 164.84, 171.19, 177.54, 183.89, 190.24, 196.59,
+    202.94, 209.29, 215.64, 221.99, 228.34, 234.69, 241.04, 247.39, 253.74,
+};
+
+QString utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 constexpr qreal kTitleTop = 28.05;
 constexpr qreal kHeadingTop = 80.17;
 constexpr qreal kCreditTops[] = {264.32, 269.88};
@@ -59,10 +72,10 @@ QRLabel caption(const QString &text, qreal top, qreal left, qreal width, qreal h
     return l;
 }
 
-QRLabel value(const char *name, qreal top, qreal left, qreal width)
+QRLabel value(const QString &name, qreal top, qreal left, qreal width)
 {
     QRLabel l;
-    l.name = QString::fromLatin1(name);
+    l.name = name;
     l.box = QRectF(left, top, width, kValueHeight);
     l.alignment = Qt::AlignRight;
     l.bold = true;
@@ -77,7 +90,7 @@ std::span<const FillRow> inputFillRows()
 }
 
 void buildTemplateBand(QRBand &band, const QString &title, const QString &heading,
-                       std::span<const FormulaRow> formulas)
+                       FormulaList formulas)
 {
     band.size = QSizeF(189.97, 286.28);
     band.images = {
@@ -96,17 +109,19 @@ void buildTemplateBand(QRBand &band, const QString &title, const QString &headin
     for (const InputRow &row : kInputRows) {
         labels.append(caption(QString::fromUtf8(row.caption), row.top, kCaptionLeft,
                               row.captionWidth, kCaptionHeight));
-        labels.append(value(row.fill.label, row.top, kInputValueLeft, kInputValueWidth));
+        labels.append(
+            value(QString::fromLatin1(row.fill.label), row.top, kInputValueLeft, kInputValueWidth));
     }
 
     QRLabel headingLabel = caption(heading, kHeadingTop, kCaptionLeft, 76.46, 5.29);
     headingLabel.bold = true;
     labels.append(headingLabel);
 
-    for (const FormulaRow &row : formulas) {
-        labels.append(caption(QString::fromUtf8(row.caption), row.top, kCaptionLeft,
-                              kFormulaCaptionWidth, kCaptionHeight));
-        labels.append(value(row.label, row.top, kFormulaValueLeft, kFormulaValueWidth));
+    for (const calc::CatalogueEntry *row : formulas) {
+        const qreal top = kFormulaTops.at(static_cast<std::size_t>(row->reportRow));
+        labels.append(
+            caption(utf8(row->caption), top, kCaptionLeft, kFormulaCaptionWidth, kCaptionHeight));
+        labels.append(value(utf8(row->reportLabel), top, kFormulaValueLeft, kFormulaValueWidth));
     }
 
     for (std::size_t i = 0; i < std::size(kCredits); ++i) {
@@ -117,17 +132,16 @@ void buildTemplateBand(QRBand &band, const QString &title, const QString &headin
     }
 }
 
-QList<std::pair<QString, QString>> fillTexts(const FieldTextSource &source,
-                                             std::span<const FormulaRow> formulas)
+QList<std::pair<QString, QString>> fillTexts(const FieldTextSource &source, FormulaList formulas)
 {
     QList<std::pair<QString, QString>> texts;
-    const auto read = [&](const char *field) {
-        return source ? source(QString::fromLatin1(field)) : QString();
-    };
+    const auto read = [&](const QString &field) { return source ? source(field) : QString(); };
     for (const FillRow &row : inputFillRows())
-        texts.append({QString::fromLatin1(row.label), read(row.field) + QLatin1String(row.unit)});
-    for (const FormulaRow &row : formulas)
-        texts.append({QString::fromLatin1(row.label), read(row.field) + QStringLiteral(" ms")});
+        texts.append({QString::fromLatin1(row.label),
+                      read(QString::fromLatin1(row.field)) + QLatin1String(row.unit)});
+    for (const calc::CatalogueEntry *row : formulas)
+        texts.append({utf8(row->reportLabel), read(utf8(row->component)) + QLatin1Char(' ') +
+                                                  utf8(calc::UnitText(row->unit))});
     return texts;
 }
 

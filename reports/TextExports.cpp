@@ -8,6 +8,10 @@
 #include <QDate>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace tolvenar::reports {
 
 namespace {
@@ -39,9 +43,20 @@ int column(qreal mmFromBand)
     return static_cast<int>(std::lround(mmFromBand / kCellMm));
 }
 
-QString textLine(const PageLine &line, qreal bandLeft)
+// Editors and word processors wrap at 80 columns.
+constexpr int kLineWidth = 80;
+
+// A label's text at its column, before the lines are fitted to the width.
+struct Piece
 {
-    QString out;
+    int start;
+    QString text;
+};
+
+QList<Piece> linePieces(const PageLine &line, qreal bandLeft)
+{
+    QList<Piece> pieces;
+    int end = 0;
     for (const PageLabel *label : line.labels) {
         const QString text = label->text.simplified();
         const int length = static_cast<int>(text.size());
@@ -51,11 +66,53 @@ QString textLine(const PageLine &line, qreal bandLeft)
         else if (label->alignment & Qt::AlignHCenter)
             start = column(label->box.center().x() - bandLeft) - length / 2;
         // Never let two texts run into each other.
-        const int earliest = out.isEmpty() ? 0 : static_cast<int>(out.size()) + 1;
-        start = std::max(start, earliest);
-        out += QString(start - out.size(), QLatin1Char(' ')) + text;
+        start = std::max(start, pieces.isEmpty() ? 0 : end + 1);
+        pieces.append({start, text});
+        end = start + length;
     }
-    return out;
+    return pieces;
+}
+
+// A text longer than a whole line, cut at blanks (or, lacking any, anywhere).
+QStringList wrapped(const QString &text)
+{
+    QStringList parts;
+    QString rest = text;
+    while (rest.size() > kLineWidth) {
+        qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), kLineWidth);
+        if (cut <= 0)
+            cut = kLineWidth;
+        parts << rest.left(cut);
+        rest = rest.mid(cut).trimmed();
+    }
+    parts << rest;
+    return parts;
+}
+
+// Lays the pieces out on lines of at most kLineWidth characters. A label's
+// text is never split (a value keeps its sign and unit); one that would reach
+// past the width goes to a line of its own, as far right as it fits.
+QStringList fittedLines(const QList<Piece> &pieces, int indent)
+{
+    QStringList lines;
+    QString out;
+    for (const Piece &piece : pieces) {
+        for (const QString &text : wrapped(piece.text)) {
+            const int length = static_cast<int>(text.size());
+            int start = std::max(0, piece.start - indent);
+            if (!out.isEmpty())
+                start = std::max(start, static_cast<int>(out.size()) + 1);
+            if (start + length > kLineWidth && !out.isEmpty()) {
+                lines << out;
+                out.clear();
+                start = std::max(0, piece.start - indent);
+            }
+            start = std::min(start, kLineWidth - length);
+            out += QString(start - out.size(), QLatin1Char(' ')) + text;
+        }
+    }
+    lines << out;
+    return lines;
 }
 
 } // namespace
@@ -71,15 +128,30 @@ QByteArray TQRCommaSeparatedFilter::render(const ReportDocument &document) const
             out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
         }
     }
-    return out.toUtf8();
+    // The byte-order mark lets spreadsheets see UTF-8 instead of guessing a
+    // legacy code page and mangling the accents.
+    return "\xEF\xBB\xBF" + out.toUtf8();
 }
 
 QByteArray TQRAsciiExportFilter::render(const ReportDocument &document) const
 {
-    QString out;
+    // Columns as on paper, less the margin every line shares, so the page
+    // keeps its shape within the width.
+    QList<QList<Piece>> lines;
+    int indent = INT_MAX;
     for (const ReportPage &page : document.pages) {
-        for (const PageLine &line : pageLines(page))
-            out += textLine(line, page.bandRect.left()) + QLatin1Char('\n');
+        for (const PageLine &line : pageLines(page)) {
+            lines.append(linePieces(line, page.bandRect.left()));
+            if (!lines.last().isEmpty())
+                indent = std::min(indent, lines.last().first().start);
+        }
+    }
+    if (indent == INT_MAX)
+        indent = 0;
+    QString out;
+    for (const QList<Piece> &pieces : lines) {
+        for (const QString &line : fittedLines(pieces, indent))
+            out += line + QLatin1Char('\n');
     }
     return out.toUtf8();
 }

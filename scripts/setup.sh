@@ -9,8 +9,7 @@ profile=${1:-run}
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev
-  libgtest-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev libpng-dev libcups2-dev
   fonts-liberation2 locales xdg-utils qt6-translations-l10n
 )
 if [ "$profile" = test ]; then
@@ -18,6 +17,10 @@ if [ "$profile" = test ]; then
     xvfb xauth xclip xdotool x11-utils imagemagick
     cups cups-client cups-filters poppler-utils
     python3 python3-xlrd libxml2-utils time unrtf desktop-file-utils
+    libreoffice-core libreoffice-writer libreoffice-calc chromium
+    libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
+    dpkg-dev fakeroot lintian appstream groff-base man-db file
+    weston qt6-wayland
   )
 fi
 
@@ -43,5 +46,9 @@ fi
 
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVENAR_WERROR=$werror
+# The run profile keeps what an earlier configure chose for the tests and
+# benchmarks (off on a fresh build tree); the test profile turns both on.
+suites=()
+[ "$profile" = test ] && suites=(-DTOLVENAR_BUILD_TESTS=ON -DTOLVENAR_BUILD_BENCH=ON)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVENAR_WERROR=$werror "${suites[@]}"
 cmake --build build --parallel "$(nproc)"

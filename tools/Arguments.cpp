@@ -67,6 +67,9 @@ ParsedArguments Parser::parse()
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             a.mode = Mode::Help;
             return parsed;
+        } else if (!optionsEnded && arg == "--version") {
+            a.mode = Mode::Version;
+            return parsed;
         } else if (isOption && IsOption(arg, "--separateur")) {
             const auto value = valueOf("--separateur", i);
             if (!value)

@@ -13,9 +13,10 @@ namespace tolvenar::tools {
 
 enum class Mode
 {
-    Single, // four values
-    Batch,  // --csv
-    Help,   // --help, -h
+    Single,  // four values
+    Batch,   // --csv
+    Help,    // --help, -h
+    Version, // --version
 };
 
 struct Arguments

@@ -25,7 +25,7 @@ using namespace tolvenar;
 constexpr std::string_view kHelp =
     "Usage : tolvenar-calc [--separateur ,|.] SEXE FREQUENCE QT_MAX QT_MIN\n"
     "        tolvenar-calc [--separateur ,|.] [--delimiteur ,|;|tab] --csv [FICHIER|-]\n"
-    "        tolvenar-calc --help\n"
+    "        tolvenar-calc --help | --version\n"
     "\n"
     "Calcule l'intervalle RR, la dispersion du QT, les 27 QT corrig\u00e9s, les 9 QT\n"
     "th\u00e9oriques et les deux rapports, comme la fen\u00eatre principale.\n"
@@ -50,7 +50,8 @@ constexpr std::string_view kHelp =
     "                      r\u00e9glages r\u00e9gionaux (LC_ALL, LC_NUMERIC, LANG), \u00ab . "
     "\u00bb\n"
     "                      \u00e0 d\u00e9faut.\n"
-    "  --help              affiche cette aide.\n"
+    "  --help, -h          affiche cette aide.\n"
+    "  --version           affiche la version.\n"
     "\n"
     "Le CSV commence par une ligne d'en-t\u00eate qui nomme les colonnes sexe,\n"
     "frequence (ou fr\u00e9quence), qt_max et qt_min, dans n'importe quel ordre et\n"
@@ -157,6 +158,9 @@ int Program::run(const tools::Arguments &a)
     switch (a.mode) {
     case tools::Mode::Help:
         m_out.write(kHelp);
+        return finishOutput();
+    case tools::Mode::Version:
+        m_out.write("tolvenar-calc " TOLVENAR_VERSION "\n");
         return finishOutput();
     case tools::Mode::Batch:
         return batch(a.csvFile, {decimalSeparator, a.delimiter});

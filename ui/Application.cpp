@@ -34,7 +34,7 @@ Application::Application(int &argc, char **argv)
     : QApplication(argc, argv), m_decimalSeparator(decimalSeparatorOf(QLocale::system()))
 {
     setApplicationName(QStringLiteral("tolvenar"));
-    setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    // No display name: Qt would append it to every window title.
     setWindowIcon(QIcon(resources::pixmap(resources::Picture::AppIcon)));
     resources::installFonts();
 

@@ -1,5 +1,7 @@
 #include "ClipboardSummary.h"
 
+#include "calc/FormulaCatalogue.h"
+
 #include <QStringList>
 
 #include <span>
@@ -24,55 +26,29 @@ constexpr SummaryLine kInputLines[] = {
     {"Dispersion de l' intervalle QT : ", "EditDISPERSION", " ms"},
 };
 
-// Rautaharju's label has no blank before its colon, in both summaries.
-constexpr SummaryLine kCorrectedLines[] = {
-    {"Formule d' ADAMS : ", "EditADAMS", " ms"},
-    {"Formule d' ARROWOOD : ", "EditARROWOOD", " ms"},
-    {"Formule de BAZETT : ", "EDITBAZETT", " ms"},
-    {"Formule de BOUDOLAS : ", "EditBOUDOLAS", " ms"},
-    {"Formule de COBOS : ", "EditCOBOS", " ms"},
-    {"Formule de FRIDERICIA : ", "EDITFRIDERICIA", " ms"},
-    {"Formule de HODGES : ", "EDITHODGES", " ms"},
-    {"Formule de KARJALAINEN : ", "EDITKARJALAINEN", " ms"},
-    {"Formule de KAWATAKI : ", "EditKAWATAKI", " ms"},
-    {"Formule de KLINGFIELD : ", "EditKLINGFIELD", " ms"},
-    {"Formule de KOVACS : ", "EditKOVACS", " ms"},
-    {"Formule de LARSEN : ", "EditLARSEN", " ms"},
-    {"Formule de LECOCQ : ", "EditLECOCQ", " ms"},
-    {"Formule de LJUNG : ", "EditLJUNG", " ms"},
-    {"Formule de MALIK : ", "EditMALIK", " ms"},
-    {"Formule de MAYEDA : ", "EditMAYEDA", " ms"},
-    {"Formule de RAUTAHARJU: ", "EDITRAUTAHARJU", " ms"},
-    {"Formule de RICKARDS : ", "EditRICKARDS", " ms"},
-    {"Formule de SAGIE : ", "EDITSAGIE", " ms"},
-    {"Formule de SARMA : ", "EditSARMA", " ms"},
-    {"Formule de SCHLAMOWITZ : ", "EditSCHLAMOWITZ", " ms"},
-    {"Formule de SIMONSON : ", "EditSIMONSON", " ms"},
-    {"Formule de TABO : ", "EditTABO", " ms"},
-    {"Formule de TODT : ", "EditTODT", " ms"},
-    {"Formule de VAN DE WATER : ", "EditVANDEWATER", " ms"},
-    {"Formule de WOHLFART : ", "EditWOHLFART", " ms"},
-    {"Formule de YOSHINAGA : ", "EditYOSHINAGA", " ms"},
-};
-
-constexpr SummaryLine kPredictedLines[] = {
-    {"Formule d' ADAMS : ", "EditADAMS2", " ms"},
-    {"Formule d' AKHRAS : ", "EditAKHRAS2", " ms"},
-    {"Formule d' ASHMAN : ", "EditASHMAN2", " ms"},
-    {"Formule de BAZETT : ", "EditBAZETT2", " ms"},
-    {"Formule de FRIDERICIA : ", "EditFRIDERICIA2", " ms"},
-    {"Formule de LJUNG : ", "EditLJUNG2", " ms"},
-    {"Formule de RAUTAHARJU: ", "EditRAUTAHARJU2", " ms"},
-    {"Formule de SCHLAMOWITZ : ", "EditSCHLAMOWITZ2", " ms"},
-    {"Formule de SHIPLEY : ", "EditSHIPLEY2", " ms"},
-};
-
 void appendLines(QStringList &lines, std::span<const SummaryLine> table,
                  const FieldLookup &fieldText)
 {
     for (const SummaryLine &line : table)
         lines << QString::fromUtf8(line.label) + fieldText(QString::fromLatin1(line.field)) +
                      QString::fromUtf8(line.unit);
+}
+
+QString utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One line per formula, in the summary's order: "Formule de BAZETT : 469 ms".
+template <std::size_t N>
+void appendFormulaLines(QStringList &lines,
+                        const std::array<const calc::CatalogueEntry *, N> &listed,
+                        const FieldLookup &fieldText)
+{
+    for (const calc::CatalogueEntry *entry : listed)
+        lines << utf8(entry->caption) + utf8(entry->summaryColon) +
+                     fieldText(utf8(entry->component)) + QLatin1Char(' ') +
+                     utf8(calc::UnitText(entry->unit));
 }
 
 } // namespace
@@ -92,9 +68,9 @@ QString clipboardSummary(SummaryKind kind, const FieldLookup &fieldText)
                   : QStringLiteral("Calcul de l' intervalle QT théorique"));
     lines << QString();
     if (kind == SummaryKind::Corrected)
-        appendLines(lines, kCorrectedLines, fieldText);
+        appendFormulaLines(lines, calc::ListedEntries<calc::FieldKind::Corrected>(), fieldText);
     else
-        appendLines(lines, kPredictedLines, fieldText);
+        appendFormulaLines(lines, calc::ListedEntries<calc::FieldKind::Predicted>(), fieldText);
     return lines.join(QStringLiteral("\r\n"));
 }
 

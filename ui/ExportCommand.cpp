@@ -6,12 +6,17 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <array>
+
+#include <unistd.h>
 
 namespace tolvenar::ui {
 
@@ -48,11 +53,83 @@ QStringList qtNameFilters()
 
 } // namespace
 
+// The save dialog, with two corrections to what the name typed means:
+// - a name ending with the extension of one of the eight types is written as
+//   that type, whatever type was chosen (a ".pdf" file must be a PDF); any
+//   other name gets the chosen type's extension;
+// - a name too long for the file system is not refused silently (a greyed
+//   button, or nothing at all on "Enregistrer"): the export is attempted and
+//   fails with the same message as every other failure to create the file.
+class SaveDialog : public QFileDialog
+{
+public:
+    explicit SaveDialog(QWidget *parent) : QFileDialog(parent)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void watchName()
+    {
+        m_name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        m_save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (m_name == nullptr || m_save == nullptr)
+            return;
+        // Runs after the dialog's own check, which greys the button for a long name.
+        connect(m_name, &QLineEdit::textChanged, this,
+                [this](const QString &text) { m_save->setEnabled(!text.trimmed().isEmpty()); });
+    }
+
+    // The file chosen and its type (1 to 8), once accepted.
+    QString chosenPath() const { return m_path; }
+    int chosenType() const { return m_type; }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        auto *combo = findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        if (files.isEmpty() || m_name == nullptr || combo == nullptr ||
+            QFileInfo(files.first()).isDir()) {
+            QFileDialog::accept(); // a folder: the dialog opens it
+            return;
+        }
+        QString path = files.first();
+        int type = reports::exportTypeOfName(path);
+        if (type == 0) {
+            type = combo->currentIndex() + 1;
+            const QString suffix = QLatin1Char('.') + reports::exportSuffix(type);
+            path += suffix;
+            m_name->setText(m_name->text() + suffix);
+        } else if (combo->currentIndex() + 1 != type) {
+            const QString typed = m_name->text();
+            selectNameFilter(nameFilters().at(type - 1));
+            m_name->setText(typed);
+        }
+        m_type = type;
+        m_path = path;
+
+        const QFileInfo info(path);
+        const long nameMax =
+            ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+        if (!info.exists() &&
+            QFile::encodeName(info.fileName()).size() > (nameMax > 0 ? nameMax : 255)) {
+            QDialog::accept(); // let the export say what is wrong
+            return;
+        }
+        QFileDialog::accept(); // asks before overwriting
+    }
+
+private:
+    QPointer<QLineEdit> m_name;
+    QPointer<QPushButton> m_save;
+    QString m_path;
+    int m_type = 1;
+};
+
 ExportCommand::ExportCommand(QWidget *mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow)
 {
-    m_dialog = new QFileDialog(mainWindow);
+    m_dialog = new SaveDialog(mainWindow);
     m_dialog->setObjectName(QStringLiteral("SaveDialogFICHIERS"));
-    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
     m_dialog->setOption(QFileDialog::HideNameFilterDetails);
     m_dialog->setAcceptMode(QFileDialog::AcceptSave);
     m_dialog->setFileMode(QFileDialog::AnyFile);
@@ -69,6 +146,12 @@ ExportCommand::ExportCommand(QWidget *mainWindow) : QObject(mainWindow), m_mainW
                 m_dialog->setDefaultSuffix(QLatin1String(kFileTypes[index].suffix));
         });
     }
+    m_dialog->watchName();
+}
+
+QFileDialog *ExportCommand::SaveDialogFICHIERS() const
+{
+    return m_dialog;
 }
 
 QStringList ExportCommand::filters()
@@ -118,13 +201,11 @@ void ExportCommand::run(reports::QuickRep &report, const QString &prefix,
 
     if (m_dialog->exec() != QDialog::Accepted)
         return;
-    const QStringList files = m_dialog->selectedFiles();
-    if (files.isEmpty())
+    const QString path = m_dialog->chosenPath();
+    if (path.isEmpty())
         return;
-    if (combo != nullptr && combo->currentIndex() >= 0)
-        m_filterIndex = combo->currentIndex() + 1;
+    m_filterIndex = m_dialog->chosenType();
 
-    const QString path = files.first();
     const auto filter = reports::createExportFilter(m_filterIndex, path);
     reports::ExportToFilter(report, *filter);
     if (showNotice)

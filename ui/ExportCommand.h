@@ -16,6 +16,8 @@ class QuickRep;
 
 namespace tolvenar::ui {
 
+class SaveDialog;
+
 // The export command of the main window: prepares the report, proposes a
 // dated name in the save dialog SaveDialogFICHIERS, writes the chosen type
 // through a fresh filter and announces the file. Errors leave run() as
@@ -31,7 +33,7 @@ public:
     void run(reports::QuickRep &report, const QString &prefix,
              const std::function<void(const QString &notice)> &showNotice);
 
-    QFileDialog *SaveDialogFICHIERS() const { return m_dialog; }
+    QFileDialog *SaveDialogFICHIERS() const;
     // 1-based file-type index the next dialog opens with.
     int filterIndex() const { return m_filterIndex; }
 
@@ -55,7 +57,7 @@ private:
     void SaveDialogPDFShow(QObject *sender);
 
     QPointer<QWidget> m_mainWindow;
-    QPointer<QFileDialog> m_dialog;
+    QPointer<SaveDialog> m_dialog;
     int m_filterIndex = 1;
 };
 

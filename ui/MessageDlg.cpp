@@ -1,21 +1,52 @@
 #include "MessageDlg.h"
 
+#include "widgets/CentredOver.h"
+
 #include <QCloseEvent>
+#include <QMargins>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QWindow>
 
 namespace tolvenar::ui {
 
 namespace {
 
-// Tells a close through the window manager from a button press.
+// The decoration the window manager put around the last box, if any: the
+// next box is placed with it in mind, so that it need not move once shown.
+QMargins s_decoration;
+
+// Centred on the main window's outer frame, whatever decoration the boxes
+// get. Qt's own placement assumes a 10 x 40 pixel decoration when the main
+// window (frameless) shows it none, and a window manager tells the
+// decoration only once it has taken the box in hand: the box is placed with
+// the decoration of the previous one, then placed again when it is first
+// exposed, if its own turns out different. A box the user has dragged since
+// keeps its decoration and stays where it was put.
+// Also tells a close through the window manager from a button press.
 class MessageBox : public QMessageBox
 {
 public:
-    using QMessageBox::QMessageBox;
+    explicit MessageBox(QWidget *mainWindow) : QMessageBox(mainWindow), m_main(mainWindow) {}
     bool closedByWindow() const { return m_closed; }
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (event->spontaneous() || windowHandle() == nullptr)
+            return;
+        windowHandle()->installEventFilter(this);
+        centre(s_decoration);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == windowHandle() && event->type() == QEvent::Expose)
+            recentreOnNewDecoration();
+        return QMessageBox::eventFilter(watched, event);
+    }
     void closeEvent(QCloseEvent *event) override
     {
         m_closed = true;
@@ -23,6 +54,30 @@ protected:
     }
 
 private:
+    void centre(QMargins decoration)
+    {
+        m_centredWith = decoration;
+        if (m_main == nullptr)
+            return;
+        // The box's outer frame goes where centring puts it; its client
+        // area sits inside the decoration.
+        const QSize frame = size().grownBy(decoration);
+        const QPoint topLeft = centredOver(m_main->window()->frameGeometry(), frame);
+        windowHandle()->setPosition(topLeft + QPoint(decoration.left(), decoration.top()));
+    }
+    void recentreOnNewDecoration()
+    {
+        if (!isVisible())
+            return;
+        const QMargins decoration = windowHandle()->frameMargins();
+        if (decoration == m_centredWith)
+            return;
+        s_decoration = decoration;
+        centre(decoration);
+    }
+
+    QPointer<QWidget> m_main;
+    QMargins m_centredWith;
     bool m_closed = false;
 };
 

@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "Application.h"
 #include "ClipboardSummary.h"
 #include "ExportCommand.h"
 #include "Formules.h"
@@ -29,6 +30,8 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
+
+#include <stdexcept>
 
 namespace tolvenar::ui {
 
@@ -68,6 +71,8 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" TOLVENAR ( Version 1.0 , ") + QString::fromUtf8(kMakerNotice) +
                    QStringLiteral(" )"));
+    // The caption is never seen; task bars show the application title.
+    setWindowIconText(QString::fromLatin1(kApplicationTitle));
     setWindowIcon(QIcon(resources::pixmap(Picture::AppIcon)));
     setFont(defaultFont());
     m_client = installDialogFrame(this, QSize(kClientWidth, kClientHeight));
@@ -87,11 +92,11 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     m_richEdit->setGeometry(920, 40, 281, 409);
     m_richEdit->setText(QStringLiteral("RichEdit1"));
 
-    for (int i = 0; i < calc::QTFieldCount; ++i) {
-        const std::string_view name = calc::ComponentName(static_cast<calc::QTField>(i));
-        m_fields[i] = m_client->findChild<FlatEdit *>(
-            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
-        Q_ASSERT(m_fields[i] != nullptr);
+    // Each field was made from its catalogue entry; one left out would take
+    // no text, in any build.
+    for (const FlatEdit *field : m_fields) {
+        if (field == nullptr)
+            throw std::logic_error("a result field of the main window was not made");
     }
 
     // F1 without modifiers, wherever the focus is in this window.

@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "calc/FormulaCatalogue.h"
 #include "widgets/ClickImage.h"
 #include "widgets/FlatComboBox.h"
 #include "widgets/FlatEdit.h"
@@ -103,13 +104,15 @@ void TForm1::buildInputArea()
     const calc::QTField derivedFields[] = {calc::QTField::EDITINTERVALLE,
                                            calc::QTField::EditDISPERSION};
     for (int i = 0; i < 2; ++i) {
+        const calc::CatalogueEntry &entry = calc::CatalogueEntryOf(derivedFields[i]);
         auto *field = new FlatEdit(m_client);
-        field->setObjectName(QString::fromLatin1(calc::ComponentName(derivedFields[i]).data(),
-                                                 calc::ComponentName(derivedFields[i]).size()));
+        field->setObjectName(qtText(entry.component));
         field->setFont(defaultFont());
         field->setGeometry(derived[i]);
         field->setColor(Qt::white);
         field->setFocusPolicy(Qt::TabFocus);
+        describeForAccessibility(field, qtText(entry.caption), qtText(calc::UnitText(entry.unit)));
+        m_fields[static_cast<std::size_t>(entry.field)] = field;
     }
 }
 

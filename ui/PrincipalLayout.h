@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include <string_view>
+
 namespace tolvenar::ui::layout {
 
 inline constexpr QRgb kPaleYellow = qRgb(255, 248, 179);
@@ -18,6 +20,19 @@ inline constexpr QRgb kMaroon = qRgb(128, 0, 0);
 inline constexpr QRgb kHeading = qRgb(148, 39, 48);
 
 using resources::arial;
+
+inline QString qtText(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// What a screen reader says of a control: its caption, then its unit.
+inline void describeForAccessibility(QWidget *widget, const QString &name,
+                                     const QString &description)
+{
+    widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
+}
 
 // The window's default font, MS Sans Serif 8 pt.
 inline QFont defaultFont()

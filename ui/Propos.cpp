@@ -96,8 +96,9 @@ TProposForm::TProposForm(QWidget *parent) : ReferenceDialog(parent)
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     label(client, "Label6", QString::fromUtf8("Logiciel développé par le"), arial(16, true),
           QRect(55, 72, 289, 22), centred);
+    // 24 high, not 22: the descenders of the 21-pixel line would be cut.
     label(client, "Label5", QStringLiteral("projet Tolvenar"), arial(21, false),
-          QRect(55, 92, 289, 22), centred);
+          QRect(55, 92, 289, 24), centred);
     label(client, "Label2", QString::fromUtf8("Électrocardiographie clinique"), arial(16, false),
           QRect(55, 116, 289, 22), centred);
 

@@ -12,11 +12,13 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <stdexcept>
 
@@ -122,6 +124,18 @@ private:
         letTheWatcherForgetTheSaveDialog();
         test::expectModal(std::move(answer));
         m_command->run(report, prefix, [this](const QString &n) { m_notices << n; });
+    }
+
+    // Runs the export whose answers are queued; returns the error it raised.
+    QString runExpectingError()
+    {
+        try {
+            m_command->run(*m_corrected, QStringLiteral("Intervalle QT corrigé_"),
+                           [this](const QString &n) { m_notices << n; });
+        } catch (const std::runtime_error &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
     }
 
 private slots:
@@ -252,7 +266,7 @@ private slots:
         m_window->move(300, 200);
         QTRY_COMPARE(m_window->frameGeometry().topLeft(), QPoint(300, 200));
         Seen seen;
-        const QString path = m_home.filePath(QStringLiteral("Tolvenar/second.pdf"));
+        const QString path = m_home.filePath(QStringLiteral("Tolvenar/second"));
         exportWith(*m_predicted, QStringLiteral("Intervalle QT théorique_"), [&](QWidget *dialog) {
             seen = look(dialog);
             save(dialog, 0, path); // keep the offered type
@@ -263,9 +277,10 @@ private slots:
         QCOMPARE(seen.proposedName,
                  QStringLiteral("Intervalle QT théorique_") +
                      QDate::currentDate().toString(QStringLiteral("dd MM yyyy")));
-        // The type decides the format, whatever the name says.
-        QVERIFY(readFile(path).startsWith("<?xml"));
-        QVERIFY(readFile(path).contains("Evaluer l' intervalle QT théorique"));
+        // A name without extension gets the offered type's.
+        QVERIFY(readFile(path + QStringLiteral(".xml")).startsWith("<?xml"));
+        QVERIFY(
+            readFile(path + QStringLiteral(".xml")).contains("Evaluer l' intervalle QT théorique"));
         QCOMPARE(m_command->filterIndex(), int(reports::ExportType::Xml));
     }
 
@@ -294,23 +309,23 @@ private slots:
         QCOMPARE(QDir(m_home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 
-    // A folder without write access: the error leaves run(), no notice, and
-    // the file already there is untouched.
+    // A folder without write access: the error leaves run(), naming the file
+    // and the reason whatever the type, no notice, and the file already there
+    // is untouched.
     void readOnlyFolder_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("namesPath");
-        QTest::newRow("csv") << int(reports::ExportType::Csv) << "r.csv" << true;
-        QTest::newRow("xls") << int(reports::ExportType::Xls) << "r.xls" << true;
-        QTest::newRow("pdf") << int(reports::ExportType::Pdf) << "r.pdf" << false;
+        QTest::newRow("csv") << int(reports::ExportType::Csv) << "r.csv";
+        QTest::newRow("xls") << int(reports::ExportType::Xls) << "r.xls";
+        QTest::newRow("pdf") << int(reports::ExportType::Pdf) << "r.pdf";
+        QTest::newRow("html") << int(reports::ExportType::Html) << "r.html";
     }
 
     void readOnlyFolder()
     {
         QFETCH(int, type);
         QFETCH(QString, name);
-        QFETCH(bool, namesPath);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
         {
@@ -323,7 +338,6 @@ private slots:
         QVERIFY2(!probe.open(QIODevice::WriteOnly),
                  "folder still writable: run through as_user.sh");
 
-        QString error;
         letTheWatcherForgetTheSaveDialog();
         test::expectModal([&](QWidget *dialog) { save(dialog, type, path); });
         // The dialog's own overwrite question, answered yes.
@@ -332,22 +346,105 @@ private slots:
             QVERIFY(question != nullptr);
             question->button(QMessageBox::Yes)->click();
         });
-        try {
-            m_command->run(*m_corrected, QStringLiteral("Intervalle QT corrigé_"),
-                           [this](const QString &n) { m_notices << n; });
-        } catch (const std::runtime_error &e) {
-            error = QString::fromUtf8(e.what());
-        }
+        const QString error = runExpectingError();
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner);
-        QVERIFY(!error.isEmpty());
-        if (namesPath)
-            QCOMPARE(error, QStringLiteral("Impossible de créer le fichier ") + path);
-        else
-            qInfo("%s: %s", qPrintable(name), qPrintable(error));
+        QCOMPARE(error, QStringLiteral("Impossible de créer le fichier ") + path +
+                            QStringLiteral(" : permission refusée"));
         QVERIFY(m_notices.isEmpty());
         QCOMPARE(readFile(path), QByteArray("earlier contents"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    }
+
+    // A typed extension of one of the eight types decides the type; any
+    // other name keeps the chosen type and gets its extension.
+    void typedExtension_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("pdf typed, csv chosen")
+            << int(reports::ExportType::Csv) << "rapport.pdf"
+            << "rapport.pdf" << int(reports::ExportType::Pdf) << QByteArray("%PDF");
+        QTest::newRow("upper-case CSV typed, pdf chosen")
+            << int(reports::ExportType::Pdf) << "RAPPORT.CSV"
+            << "RAPPORT.CSV" << int(reports::ExportType::Csv) << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("unknown extension keeps the chosen type")
+            << int(reports::ExportType::Xml) << "rapport.v2"
+            << "rapport.v2.xml" << int(reports::ExportType::Xml) << QByteArray("<?xml");
+        QTest::newRow("xls typed, rtf chosen") << int(reports::ExportType::Rtf) << "patient 12.xls"
+                                               << "patient 12.xls" << int(reports::ExportType::Xls)
+                                               << QByteArray::fromHex("D0CF11E0A1B11AE1");
+    }
+
+    void typedExtension()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(int, type);
+        QFETCH(QByteArray, start);
+        QTemporaryDir dir;
+        exportWith(*m_corrected, QStringLiteral("Intervalle QT corrigé_"),
+                   [&](QWidget *dialog) { save(dialog, chosen, dir.filePath(typed)); });
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QVERIFY(readFile(dir.filePath(written)).startsWith(start));
+        QCOMPARE(m_notices, QStringList{QStringLiteral("Le fichier ") + written +
+                                        QStringLiteral(" a bien été créé !         ")});
+        // The next export opens with the type actually written.
+        QCOMPARE(m_command->filterIndex(), type);
+    }
+
+    // A name too long for the file system: the same error for every type and
+    // every length, never a greyed button or a silent refusal.
+    void nameTooLong_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        // 300 characters: more than the dialog itself accepts.
+        QTest::newRow("csv, 300 characters")
+            << int(reports::ExportType::Csv) << QString(300, QLatin1Char('a')) + ".csv";
+        // 250 characters but 500 bytes in UTF-8.
+        QTest::newRow("html, 250 accented characters")
+            << int(reports::ExportType::Html) << QString(250, QChar(0xE9)) + ".html";
+        QTest::newRow("pdf, 253 characters with its extension")
+            << int(reports::ExportType::Pdf) << QString(253, QLatin1Char('b')) + ".pdf";
+    }
+
+    void nameTooLong()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        letTheWatcherForgetTheSaveDialog();
+        bool enabled = false;
+        test::expectModal([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            QComboBox *combo = typeCombo(dialog);
+            combo->setCurrentIndex(type - 1);
+            emit combo->activated(type - 1);
+            nameEdit(dialog)->setText(path);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QPushButton *saveButton = buttons->button(QDialogButtonBox::Save);
+            enabled = saveButton->isEnabled();
+            if (!enabled) {
+                dialog->reject();
+                return;
+            }
+            QTimer::singleShot(0, saveButton, [saveButton] { saveButton->click(); });
+            // A click that changes nothing would leave the dialog open.
+            QTimer::singleShot(3000, dialog, [dialog] { dialog->reject(); });
+        });
+        const QString error = runExpectingError();
+        QVERIFY(enabled);
+        QCOMPARE(error, QStringLiteral("Impossible de créer le fichier ") + path +
+                            QStringLiteral(" : nom de fichier trop long"));
+        QVERIFY(m_notices.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 };
 

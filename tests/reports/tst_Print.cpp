@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 using namespace tolvenar;
 
 namespace {
@@ -32,6 +34,20 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs a CUPS administration tool against the private scheduler.
+bool admin(const QString &tool, const QStringList &args)
+{
+    int status = -1;
+    runTool(tool, args, &status);
+    return status == 0;
+}
+
+// The jobs not yet completed, as lpstat lists them.
+QString jobs()
+{
+    return QString::fromUtf8(runTool(QStringLiteral("lpstat"), {QStringLiteral("-o")})).trimmed();
 }
 
 constexpr qreal kPointsPerMm = 72.0 / 25.4;
@@ -117,6 +133,72 @@ private slots:
         QCOMPARE(QString::fromUtf8(
                      runTool(QStringLiteral("pdftotext"), {exported, QStringLiteral("-")})),
                  printed);
+    }
+
+    // The queue refuses jobs: the job would vanish, so the print says so.
+    void rejectingQueueRaisesTheError()
+    {
+        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsreject"), {QStringLiteral("TolvenarPDF")}));
+        const QString before = QString::fromUtf8(readFile(m_pageLog));
+        auto fields = std::make_shared<test::FieldTexts>(
+            test::fieldTexts(QStringLiteral("Masculin"), 60, 400, 400));
+        reports::TQuickReportImage report(test::sourceOf(fields));
+        QString error;
+        try {
+            reports::Print(report);
+        } catch (const std::runtime_error &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsaccept"), {QStringLiteral("TolvenarPDF")}));
+        QCOMPARE(error, QStringLiteral("Impossible d'imprimer sur l'imprimante TolvenarPDF : "
+                                       "elle n'accepte pas de travaux"));
+        QCOMPARE(jobs(), QString());
+        QTest::qWait(500);
+        QCOMPARE(QString::fromUtf8(readFile(m_pageLog)), before);
+    }
+
+    // A stopped queue keeps the job and prints it once started again: no error.
+    void stoppedQueueHoldsTheJob()
+    {
+        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsdisable"), {QStringLiteral("TolvenarPDF")}));
+        const int printed =
+            QString::fromUtf8(readFile(m_pageLog)).count(QStringLiteral("TolvenarPDF|"));
+        auto fields = std::make_shared<test::FieldTexts>(
+            test::fieldTexts(QStringLiteral("Masculin"), 60, 400, 400));
+        reports::TQuickReportImage report(test::sourceOf(fields));
+        reports::Print(report); // must not throw
+        QVERIFY2(jobs().contains(QStringLiteral("TolvenarPDF-")), qPrintable(jobs()));
+        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsenable"), {QStringLiteral("TolvenarPDF")}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QString::fromUtf8(readFile(m_pageLog)).count(QStringLiteral("TolvenarPDF|")),
+            printed + 1, 60000);
+    }
+
+    // Printers, but none is the default: the user is told, nothing is printed.
+    void noDefaultPrinterIsReported()
+    {
+        const QString ppd =
+            QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+        QVERIFY(admin(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), QStringLiteral("Other"), QStringLiteral("-E"),
+                       QStringLiteral("-v"), QStringLiteral("file:///dev/null"),
+                       QStringLiteral("-P"), ppd}));
+        QVERIFY(admin(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-x"), QStringLiteral("TolvenarPDF")}));
+        QVERIFY(QPrinterInfo::defaultPrinter().isNull());
+        QCOMPARE(QPrinterInfo::availablePrinterNames(), QStringList{QStringLiteral("Other")});
+        auto fields = std::make_shared<test::FieldTexts>(
+            test::fieldTexts(QStringLiteral("Masculin"), 60, 400, 400));
+        reports::TQuickReportImage report(test::sourceOf(fields));
+        QString error;
+        try {
+            reports::Print(report);
+        } catch (const std::runtime_error &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("Aucune imprimante par défaut n'est définie")),
+                 qPrintable(error));
+        QCOMPARE(jobs(), QString());
     }
 
     void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }

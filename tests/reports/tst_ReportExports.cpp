@@ -130,11 +130,13 @@ private slots:
         const QString path = exportFile(reports::ExportType::Csv, QStringLiteral("r.csv"));
         const Output o = python(QStringLiteral(R"(
 import csv, json, sys
-with open(sys.argv[1], newline='', encoding='utf-8') as f:
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     print(json.dumps(list(csv.reader(f, delimiter=',', strict=True))))
 )"),
                                 {path});
         QCOMPARE(o.exitCode, 0);
+        // The byte-order mark that lets spreadsheets see UTF-8.
+        QVERIFY(readAll(path).startsWith("\xEF\xBB\xBF"));
         const QList<QStringList> rows = jsonRows(o.out);
         QCOMPARE(rows.first(), QStringList{QStringLiteral("Evaluer l' intervalle QT corrigé")});
         QCOMPARE(rows.size(), 1 + 6 + 1 + 27 + 2);
@@ -150,7 +152,7 @@ with open(sys.argv[1], newline='', encoding='utf-8') as f:
         const QString path = exportFile(reports::ExportType::Csv, QStringLiteral("q.csv"), &report);
         const Output o = python(QStringLiteral(R"(
 import csv, json, sys
-with open(sys.argv[1], newline='', encoding='utf-8') as f:
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     print(json.dumps(list(csv.reader(f, strict=True))))
 )"),
                                 {path});
@@ -291,6 +293,40 @@ print(json.dumps([[p.charset]] + [[t] for t in p.texts if t]))
         QCOMPARE(lines[9].size(), end);
     }
 
+    // Editors wrap at 80 columns: no line may be longer, and no value may be
+    // cut from its sign or its unit to get there.
+    void plainTextFitsEightyColumns_data()
+    {
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<int>("minimal");
+        QTest::addColumn<QString>("value"); // a text that must stay whole on one line
+        QTest::newRow("negative dispersion") << "Masculin" << 445 << "-45 ms";
+        QTest::newRow("value too wide for its line")
+            << QString(70, QLatin1Char('x')) + QStringLiteral(" -45 ms") << 400
+            << QString(70, QLatin1Char('x')) + QStringLiteral(" -45 ms");
+    }
+
+    void plainTextFitsEightyColumns()
+    {
+        QFETCH(QString, sex);
+        QFETCH(int, minimal);
+        QFETCH(QString, value);
+        auto fields = std::make_shared<test::FieldTexts>(
+            test::fieldTexts(QStringLiteral("Masculin"), 60, 400, minimal));
+        (*fields)[QStringLiteral("COMBOSEX")] = sex;
+        reports::TQuickReportImage report(test::sourceOf(fields));
+        const QString path =
+            exportFile(reports::ExportType::Text, QStringLiteral("w.txt"), &report);
+        const QStringList lines = QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'));
+        bool found = false;
+        for (const QString &line : lines) {
+            QVERIFY2(line.size() <= 80, qPrintable(line));
+            found = found || line.contains(value);
+        }
+        QVERIFY2(found, qPrintable(value));
+        QVERIFY(lines.contains(QStringLiteral("Sexe")) || !sex.startsWith(QLatin1Char('x')));
+    }
+
     void xls()
     {
         const QString path = exportFile(reports::ExportType::Xls, QStringLiteral("r.xls"));
@@ -364,7 +400,7 @@ print(json.dumps(rows))
             exportFile(reports::ExportType::Csv, QStringLiteral("p.csv"), &predicted);
         const Output o = python(QStringLiteral(R"(
 import csv, json, sys
-with open(sys.argv[1], newline='', encoding='utf-8') as f:
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     print(json.dumps(list(csv.reader(f))))
 )"),
                                 {path});
@@ -380,22 +416,18 @@ with open(sys.argv[1], newline='', encoding='utf-8') as f:
                         m_fields->value(QStringLiteral("EditSHIPLEY2")) + QStringLiteral(" ms")}));
     }
 
-    // A file that cannot be created: the CSV and Excel messages name the
-    // path, the others give the system's text; nothing is left behind.
+    // A file that cannot be created: every type gives the same message,
+    // naming the file and the reason; nothing is left behind.
     void failures_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<bool>("namesPath");
-        QTest::newRow("csv") << int(reports::ExportType::Csv) << true;
-        QTest::newRow("xls") << int(reports::ExportType::Xls) << true;
-        QTest::newRow("pdf") << int(reports::ExportType::Pdf) << false;
-        QTest::newRow("xml") << int(reports::ExportType::Xml) << false;
+        for (int type = 1; type <= reports::kExportTypeCount; ++type)
+            QTest::newRow(qPrintable(reports::exportSuffix(type))) << type;
     }
 
     void failures()
     {
         QFETCH(int, type);
-        QFETCH(bool, namesPath);
         const QString path = m_dir.filePath(QStringLiteral("missing folder/r.out"));
         const auto filter = reports::createExportFilter(type, path);
         QString message;
@@ -404,12 +436,32 @@ with open(sys.argv[1], newline='', encoding='utf-8') as f:
         } catch (const std::runtime_error &e) {
             message = QString::fromUtf8(e.what());
         }
-        QVERIFY(!message.isEmpty());
-        if (namesPath)
-            QCOMPARE(message, QStringLiteral("Impossible de créer le fichier ") + path);
-        else
-            QVERIFY2(!message.contains(QStringLiteral("Impossible de créer")), qPrintable(message));
+        QCOMPARE(message, QStringLiteral("Impossible de créer le fichier ") + path +
+                              QStringLiteral(" : dossier introuvable"));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing folder"))));
+    }
+
+    // The extension of a typed name decides the type when it is one of ours.
+    void typeOfName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::newRow("pdf") << "/x/rapport.pdf" << int(reports::ExportType::Pdf);
+        QTest::newRow("upper case") << "RAPPORT.XLS" << int(reports::ExportType::Xls);
+        QTest::newRow("doc") << "a.b.doc" << int(reports::ExportType::Doc);
+        QTest::newRow("html") << "r.html" << int(reports::ExportType::Html);
+        QTest::newRow("htm is not ours") << "r.htm" << 0;
+        QTest::newRow("no extension") << "Intervalle QT corrigé_05 03 2013" << 0;
+        QTest::newRow("hidden file") << "/x/.pdf" << 0;
+        QTest::newRow("folder dot") << "/x.pdf/rapport" << 0;
+        QTest::newRow("txt") << "r.txt" << int(reports::ExportType::Text);
+    }
+
+    void typeOfName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QCOMPARE(reports::exportTypeOfName(name), type);
     }
 
     void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }

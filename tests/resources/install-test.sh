@@ -19,7 +19,7 @@ rm -f "$prefix.log"
 for f in bin/tolvenar bin/tolvenar-calc; do
   [ -x "$prefix/$f" ] || fail "$f not installed"
 done
-for f in share/applications/tolvenar.desktop \
+for f in share/applications/org.example.Tolvenar.desktop \
          share/icons/hicolor/scalable/apps/tolvenar.svg \
          share/icons/hicolor/32x32/apps/tolvenar.png; do
   [ -s "$prefix/$f" ] || fail "$f not installed"
@@ -27,7 +27,7 @@ done
 # The PNG is 32 x 32 (width and height in the IHDR chunk).
 size=$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/32x32/apps/tolvenar.png" | tr -s ' ')
 [ "$size" = " 0 0 0 32 0 0 0 32" ] || fail "icon PNG is not 32 x 32 ($size)"
-grep -qx 'Exec=tolvenar' "$prefix/share/applications/tolvenar.desktop" || fail "Exec line"
+grep -qx 'Exec=tolvenar' "$prefix/share/applications/org.example.Tolvenar.desktop" || fail "Exec line"
 
 # Run everything from an unrelated working directory: the desktop menu does.
 cd /

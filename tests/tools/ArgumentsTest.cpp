@@ -96,6 +96,7 @@ const ArgumentsCase kCases[] = {
      {"--csv", "75", "420", "380"}},
     {"help wins over what follows", {"--help", "--bogus"}, "", Mode::Help},
     {"short help", {"-h"}, "", Mode::Help},
+    {"version", {"--version"}, "", Mode::Version},
     {"csv from standard input", {"--csv"}, "", Mode::Batch},
     {"csv file", {"--csv", "in.csv"}, "", Mode::Batch, 0, ',', "in.csv"},
     {"csv dash", {"--csv", "-", "--separateur", ","}, "", Mode::Batch, ',', ',', "-"},

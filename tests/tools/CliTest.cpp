@@ -2,6 +2,7 @@
 // environment, its input and outputs in files of a temporary directory.
 
 #include "calc/QTCalculation.h"
+#include "support/ReferenceSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -463,6 +464,85 @@ TEST_F(Cli, BatchOverWholeDomainAgreesWithLibrary)
             fromSingle += (text.find(',') != std::string::npos ? "\"" + text + "\"" : text) + ",";
         }
         EXPECT_EQ(batchLine, fromSingle);
+    }
+}
+
+// The output's columns, in order, as users' scripts read them.
+const char *const kOutputColumns[] = {
+    "EDITINTERVALLE",  "EditDISPERSION",  "EDITBAZETT",      "EDITFRIDERICIA",  "EditMAXCOR",
+    "EDITHODGES",      "EDITKARJALAINEN", "EDITRAUTAHARJU",  "EDITSAGIE",       "EditTABO",
+    "EditVANDEWATER",  "EditADAMS",       "EditLECOCQ",      "EditLJUNG",       "EditSARMA",
+    "EditSCHLAMOWITZ", "EditSIMONSON",    "EditMALIK",       "EditBOUDOLAS",    "EditMAYEDA",
+    "EditKAWATAKI",    "EditYOSHINAGA",   "EditARROWOOD",    "EditRICKARDS",    "EditKLINGFIELD",
+    "EditWOHLFART",    "EditCOBOS",       "EditKOVACS",      "EditLARSEN",      "EditTODT",
+    "EditADAMS2",      "EditASHMAN2",     "EditBAZETT2",     "EditFRIDERICIA2", "EditSCHLAMOWITZ2",
+    "EditAKHRAS2",     "EditLJUNG2",      "EditRAUTAHARJU2", "EditQTINDEX",     "EditSHIPLEY2",
+};
+
+std::string Unquoted(std::string text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+// Splits a CSV line whose only quoted fields are the two ratios ("0,93").
+std::vector<std::string> CsvFields(const std::string &line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c == ',' && !quoted)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    for (std::string &f : fields)
+        f = Unquoted(f);
+    return fields;
+}
+
+// Every column beside its own name, single run and batch, in the reference
+// runs where no two fields read alike.
+TEST_F(Cli, EachColumnCarriesItsOwnValue)
+{
+    const std::vector<std::string> fr = {"LC_ALL=fr_FR.UTF-8"};
+    std::string batch = "sexe,frequence,qt_max,qt_min\n";
+    for (const std::size_t run : tolvenar::test::kDistinguishingRuns) {
+        const tolvenar::test::Inputs &in = tolvenar::test::kRuns[run];
+        const std::vector<std::string> args = {in.sex, std::to_string(static_cast<int>(in.hr)),
+                                               std::to_string(static_cast<int>(in.qtMax)),
+                                               std::to_string(static_cast<int>(in.qtMin))};
+        batch += args[0] + "," + args[1] + "," + args[2] + "," + args[3] + "\n";
+        const std::vector<std::string> lines = Lines(Run(args, {}, fr).out);
+        ASSERT_EQ(lines.size(), std::size(kOutputColumns)) << in.name;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i], std::string(kOutputColumns[i]) + "\t" +
+                                    tolvenar::test::referenceText(kOutputColumns[i], run))
+                << in.name;
+        }
+    }
+
+    const Outcome o = Run({"--csv", "-"}, batch, fr);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> lines = Lines(o.out);
+    ASSERT_EQ(lines.size(), 1 + std::size(tolvenar::test::kDistinguishingRuns));
+    const std::vector<std::string> header = CsvFields(lines[0]);
+    ASSERT_EQ(header.size(), 4 + std::size(kOutputColumns) + 1);
+    for (std::size_t i = 0; i < std::size(kOutputColumns); ++i)
+        EXPECT_EQ(header[4 + i], kOutputColumns[i]);
+    EXPECT_EQ(header.back(), "erreur");
+    for (std::size_t r = 0; r < std::size(tolvenar::test::kDistinguishingRuns); ++r) {
+        const std::size_t run = tolvenar::test::kDistinguishingRuns[r];
+        const std::vector<std::string> row = CsvFields(lines[1 + r]);
+        ASSERT_EQ(row.size(), header.size()) << lines[1 + r];
+        for (std::size_t i = 0; i < std::size(kOutputColumns); ++i) {
+            EXPECT_EQ(row[4 + i], tolvenar::test::referenceText(kOutputColumns[i], run))
+                << kOutputColumns[i] << " in " << tolvenar::test::kRuns[run].name;
+        }
+        EXPECT_EQ(row.back(), "");
     }
 }
 

@@ -43,7 +43,6 @@ private slots:
 
     void startUpSettings()
     {
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("TOLVENAR 1.0"));
         QVERIFY(!QGuiApplication::windowIcon().isNull());
         const auto *app = qobject_cast<ui::Application *>(QCoreApplication::instance());
         QVERIFY(app != nullptr);

@@ -65,7 +65,8 @@ const Caption kCaptions[] = {
     {0, 248, 248, 441, 18, kDarkGreen, P, true,
      "QTc = QT maximal x 392 / ( 0,156 x ( intervalle  RR ) + 236 )"},
     {0, 0, 272, -1, 18, kDarkGreen, P, true, "fréquence > 99 bats/min"},
-    {0, 248, 272, 425, 18, kDarkGreen, P, true,
+    // 441 like the other Karjalainen rows: "... + 99 )" needs 431 pixels.
+    {0, 248, 272, 441, 18, kDarkGreen, P, true,
      "QTc = QT maximal x 392 / ( 0,384 x ( intervalle  RR ) + 99 )"},
     {0, 0, 296, -1, 18, kMaroon, P, true, "Formule de KAWATAKI"},
     {0, 248, 296, 345, 18, kMaroon, M, true, "QTc = QT maximal / intervalle RR $>0,25"},
@@ -83,7 +84,8 @@ const Caption kCaptions[] = {
     {1, 248, 32, 441, 18, kBlack, M, true,
      "QTc = QT maximal + 17 + ( 704 x e $>- 3,7 x intervalle RR / 1000 $)"},
     {1, 0, 56, -1, 18, kBlack, P, true, "Formule de LJUNG"},
-    {1, 248, 56, 369, 18, kBlack, P, true, "QTc = QT maximal + ( 0,2 x ( 1000 - intervalle RR ))"},
+    // 385, not 369: the closing brackets need 379.
+    {1, 248, 56, 385, 18, kBlack, P, true, "QTc = QT maximal + ( 0,2 x ( 1000 - intervalle RR ))"},
     {1, 0, 80, -1, 18, kMaroon, P, true, "Formule de MALIK"},
     {1, 248, 80, 345, 18, kMaroon, M, true, "QTc = QT maximal / intervalle RR $>0,37"},
     {1, 0, 104, -1, 18, kMaroon, P, true, "Formule de MAYEDA"},

@@ -54,7 +54,7 @@ private slots:
         const int left = Qt::AlignLeft | Qt::AlignTop;
         QTest::newRow("developer") << "Label6" << QRect(55, 72, 289, 22) << 16 << true << centred
                                    << QString::fromUtf8("Logiciel développé par le");
-        QTest::newRow("author") << "Label5" << QRect(55, 92, 289, 22) << 21 << false << centred
+        QTest::newRow("author") << "Label5" << QRect(55, 92, 289, 24) << 21 << false << centred
                                 << QString();
         QTest::newRow("specialty")
             << "Label2" << QRect(55, 116, 289, 22) << 16 << false << centred << QString();

@@ -1,0 +1,131 @@
+#include "QtcStatistics.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+namespace tolvenar::calc {
+
+namespace {
+
+// Linear interpolation at rank 1 + (n - 1) p of the sorted values.
+double Quantile(const std::vector<int> &sorted, int quarter)
+{
+    // Position (n - 1) * quarter / 4 in 0-based ranks, kept exact in quarters.
+    const std::int64_t scaled = static_cast<std::int64_t>(sorted.size() - 1) * quarter;
+    const std::size_t low = static_cast<std::size_t>(scaled / 4);
+    const int fraction = static_cast<int>(scaled % 4); // in quarters
+    if (fraction == 0)
+        return sorted[low];
+    return sorted[low] + (sorted[low + 1] - sorted[low]) * (fraction / 4.0);
+}
+
+} // namespace
+
+CorrectedValues CorrectedValuesOf(const TQTResults &r)
+{
+    // kCorrectedFields order: the declared order of the results.
+    const double values[kCorrectedCount] = {
+        r.BAZETT,      r.FRIDERICIA, r.HODGES,   r.KARJALAINEN, r.RAUTAHARJU, r.SAGIE,
+        r.TABO,        r.VANDEWATER, r.ADAMS,    r.LECOCQ,      r.LJUNG,      r.SARMA,
+        r.SCHLAMOWITZ, r.SIMONSON,   r.MALIK,    r.BOUDOLAS,    r.MAYEDA,     r.KAWATAKI,
+        r.YOSHINAGA,   r.ARROWOOD,   r.RICKARDS, r.KLINGFIELD,  r.WOHLFART,   r.COBOS,
+        r.KOVACS,      r.LARSEN,     r.TODT,
+    };
+    CorrectedValues out{};
+    for (int i = 0; i < kCorrectedCount; ++i)
+        out[i] = static_cast<int>(values[i]);
+    return out;
+}
+
+std::optional<CorrectedValues> CorrectedValuesOf(const TQTTexts &texts)
+{
+    CorrectedValues out{};
+    for (int i = 0; i < kCorrectedCount; ++i) {
+        const std::string &text = texts[kCorrectedFields[i]];
+        const char *end = text.data() + text.size();
+        const auto res = std::from_chars(text.data(), end, out[i]);
+        if (text.empty() || res.ec != std::errc() || res.ptr != end)
+            return std::nullopt;
+    }
+    return out;
+}
+
+QtcStatistics ComputeQtcStatistics(std::span<const int> values)
+{
+    if (values.empty())
+        throw std::invalid_argument("no QTc value");
+    std::vector<int> sorted(values.begin(), values.end());
+    std::sort(sorted.begin(), sorted.end());
+
+    // Integer sums keep the mean and the variance exact up to the last division.
+    const auto n = static_cast<std::int64_t>(sorted.size());
+    std::int64_t sum = 0;
+    std::int64_t sumOfSquares = 0;
+    for (const int v : sorted) {
+        sum += v;
+        sumOfSquares += static_cast<std::int64_t>(v) * v;
+    }
+    // n^2 * variance = n * sum(x^2) - (sum x)^2, an exact non-negative integer.
+    const std::int64_t scaledVariance = n * sumOfSquares - sum * sum;
+
+    QtcStatistics s;
+    s.minimum = sorted.front();
+    s.maximum = sorted.back();
+    s.spread = s.maximum - s.minimum;
+    s.firstQuartile = Quantile(sorted, 1);
+    s.median = Quantile(sorted, 2);
+    s.thirdQuartile = Quantile(sorted, 3);
+    s.mean = static_cast<double>(sum) / static_cast<double>(n);
+    s.standardDeviation = std::sqrt(static_cast<double>(scaledVariance)) / static_cast<double>(n);
+    return s;
+}
+
+std::string FormatQtcStatistic(double value, char decimalSeparator)
+{
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
+    std::string text(buf, res.ptr);
+    if (text == "-0.0")
+        text = "0.0";
+    for (char &ch : text) {
+        if (ch == '.')
+            ch = decimalSeparator;
+    }
+    return text;
+}
+
+std::vector<QtcClass> QtcSetClasses(const QtcCriteriaSet &set)
+{
+    std::vector<QtcClass> classes{QtcClass{}};
+    for (const QtcRow &row : set.rows) {
+        const QtcClass cls{row.kind, row.degree, row.points};
+        if (std::find(classes.begin(), classes.end(), cls) == classes.end())
+            classes.push_back(cls);
+    }
+    if (QtcSetNeedsSex(set))
+        classes.push_back({QtcKind::NeedsSex, QtcDegree::None, 0});
+    return classes;
+}
+
+std::vector<QtcClassCount> CountQtcClasses(const QtcCriteriaSet &set, std::span<const int> values,
+                                           QtcSex sex)
+{
+    std::vector<QtcClassCount> counts;
+    for (const QtcClass &cls : QtcSetClasses(set))
+        counts.push_back({cls, 0});
+    for (const int v : values) {
+        const QtcClass cls = ClassifyQtc(set, v, sex);
+        for (QtcClassCount &c : counts) {
+            if (c.cls == cls) {
+                ++c.count;
+                break;
+            }
+        }
+    }
+    return counts;
+}
+
+} // namespace tolvenar::calc

@@ -1,0 +1,88 @@
+#pragma once
+
+// How the 27 corrected QT values of one run spread, and how many of them fall
+// in each class of a criteria set. Everything works on the values as they are
+// shown: whole milliseconds.
+
+#include "calc/QTCalculation.h"
+#include "calc/QtcCriteria.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tolvenar::calc {
+
+inline constexpr int kCorrectedCount = 27;
+
+// The 27 corrected fields in the engine's declared order (Bazett first, Todt
+// last), as the results and the command-line output list them.
+inline constexpr std::array<QTField, kCorrectedCount> kCorrectedFields = {
+    QTField::EDITBAZETT,      QTField::EDITFRIDERICIA, QTField::EDITHODGES,
+    QTField::EDITKARJALAINEN, QTField::EDITRAUTAHARJU, QTField::EDITSAGIE,
+    QTField::EditTABO,        QTField::EditVANDEWATER, QTField::EditADAMS,
+    QTField::EditLECOCQ,      QTField::EditLJUNG,      QTField::EditSARMA,
+    QTField::EditSCHLAMOWITZ, QTField::EditSIMONSON,   QTField::EditMALIK,
+    QTField::EditBOUDOLAS,    QTField::EditMAYEDA,     QTField::EditKAWATAKI,
+    QTField::EditYOSHINAGA,   QTField::EditARROWOOD,   QTField::EditRICKARDS,
+    QTField::EditKLINGFIELD,  QTField::EditWOHLFART,   QTField::EditCOBOS,
+    QTField::EditKOVACS,      QTField::EditLARSEN,     QTField::EditTODT,
+};
+
+// The 27 corrected values in ms, in kCorrectedFields order.
+using CorrectedValues = std::array<int, kCorrectedCount>;
+
+// From the finished results (integral, so exact).
+CorrectedValues CorrectedValuesOf(const TQTResults &results);
+// From the display texts; nullopt when one of the 27 is not an integer text
+// (before the first run, for instance).
+std::optional<CorrectedValues> CorrectedValuesOf(const TQTTexts &texts);
+
+// Descriptive statistics of a set of QTc values, in ms.
+//
+// The standard deviation is the population one (divided by n, not n - 1):
+// the 27 formulas are all the formulas there are, not a sample of them.
+// Quartiles interpolate linearly between order statistics at rank
+// 1 + (n - 1) p (the method of spreadsheet QUARTILE / QUARTILE.INC and of
+// most statistics packages' default): for 27 values, the first quartile is
+// halfway between the 7th and 8th smallest, the third halfway between the
+// 20th and 21st, and the median is the 14th.
+struct QtcStatistics
+{
+    int minimum = 0;
+    int maximum = 0;
+    int spread = 0; // maximum - minimum
+    double firstQuartile = 0;
+    double median = 0;
+    double thirdQuartile = 0;
+    double mean = 0;
+    double standardDeviation = 0; // population
+};
+
+// Statistics of `values` (in ms, any order); throws std::invalid_argument
+// when empty.
+QtcStatistics ComputeQtcStatistics(std::span<const int> values);
+
+// A statistic with one decimal after `decimalSeparator` ("447,5"); the value
+// is rounded to nearest from its binary value.
+std::string FormatQtcStatistic(double value, char decimalSeparator);
+
+// How many values fall in one class.
+struct QtcClassCount
+{
+    QtcClass cls;
+    int count = 0;
+};
+
+// The classes a set can give, in a fixed order: normal, then the classes of
+// its rows in row order (each once), then "sexe à préciser" when some row is
+// for one sex only. Columns and tables built on it are the same for every run.
+std::vector<QtcClass> QtcSetClasses(const QtcCriteriaSet &set);
+
+// How many of `values` fall in each class of QtcSetClasses(set), zeros included.
+std::vector<QtcClassCount> CountQtcClasses(const QtcCriteriaSet &set, std::span<const int> values,
+                                           QtcSex sex);
+
+} // namespace tolvenar::calc

@@ -1,0 +1,155 @@
+// Statistics of the 27 corrected values and counts per class, on the worked
+// example Masculin, 75 beats/min, QT max 420, QT min 380, computed by hand.
+
+#include "calc/QtcStatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tolvenar::calc;
+
+// The worked example's corrected texts, in the declared order Bazett ... Todt.
+constexpr CorrectedValues kMale75 = {469, 452, 446, 456, 455, 450, 457, 437, 450,
+                                     439, 460, 451, 461, 448, 456, 459, 480, 444,
+                                     450, 454, 448, 439, 438, 466, 450, 445, 440};
+
+TEST(QtcStatistics, CorrectedValuesComeFromTheRunInDeclaredOrder)
+{
+    TQTMeasures m;
+    m.SEX = "Masculin";
+    m.FREQUENCE = 75;
+    m.MAXIMAL = 420;
+    m.MINIMAL = 380;
+    TQTResults results;
+    TQTTexts texts;
+    EXPECT_EQ(CorrectedValuesOf(texts), std::nullopt); // nothing written yet
+    CalculateQT(m, results, texts, '.');
+    EXPECT_EQ(CorrectedValuesOf(results), kMale75);
+    EXPECT_EQ(CorrectedValuesOf(texts), kMale75);
+    EXPECT_EQ(ComponentName(kCorrectedFields.front()), "EDITBAZETT");
+    EXPECT_EQ(ComponentName(kCorrectedFields.back()), "EditTODT");
+}
+
+TEST(QtcStatistics, WorkedExampleByHand)
+{
+    // Sorted: 437 438 439 439 440 444 445 | 446 448 448 450 450 450 | 450 (14th)
+    //         451 452 454 455 456 456 | 457 459 460 461 466 469 480.
+    // Minimum 437, maximum 480, spread 43; median the 14th value, 450.
+    // Q1 at rank 1 + 26/4 = 7.5: (445 + 446) / 2 = 445.5.
+    // Q3 at rank 1 + 3 * 26/4 = 20.5: (456 + 457) / 2 = 456.5.
+    // Deviations from 450: -13 -12 -11 -11 -10 -6 -5 -4 -2 -2 0 0 0 0 1 2 4 5 6 6
+    // 7 9 10 11 16 19 30, sum 50, so the sum is 27 * 450 + 50 = 12200 and the
+    // mean 12200 / 27 = 451.85...  Their squares sum to 2726, so the sum of
+    // squared deviations from the mean is 2726 - 50^2 / 27 = 2633.407...;
+    // population variance 2633.407 / 27 = 97.533, standard deviation 9.8759.
+    const QtcStatistics s = ComputeQtcStatistics(kMale75);
+    EXPECT_EQ(s.minimum, 437);
+    EXPECT_EQ(s.maximum, 480);
+    EXPECT_EQ(s.spread, 43);
+    EXPECT_DOUBLE_EQ(s.median, 450);
+    EXPECT_DOUBLE_EQ(s.firstQuartile, 445.5);
+    EXPECT_DOUBLE_EQ(s.thirdQuartile, 456.5);
+    EXPECT_DOUBLE_EQ(s.mean, 12200.0 / 27.0);
+    EXPECT_NEAR(s.standardDeviation, 9.87591, 1e-5);
+
+    EXPECT_EQ(FormatQtcStatistic(s.mean, ','), "451,9");
+    EXPECT_EQ(FormatQtcStatistic(s.standardDeviation, ','), "9,9");
+    EXPECT_EQ(FormatQtcStatistic(s.firstQuartile, ','), "445,5");
+    EXPECT_EQ(FormatQtcStatistic(s.median, ','), "450,0");
+    EXPECT_EQ(FormatQtcStatistic(s.thirdQuartile, '.'), "456.5");
+}
+
+TEST(QtcStatistics, SmallSetsAndQuartersOfRanks)
+{
+    // Start-up: all 27 equal QT max, no spread at all.
+    CorrectedValues flat;
+    flat.fill(400);
+    const QtcStatistics f = ComputeQtcStatistics(flat);
+    EXPECT_EQ(f.spread, 0);
+    EXPECT_DOUBLE_EQ(f.standardDeviation, 0);
+    EXPECT_DOUBLE_EQ(f.firstQuartile, 400);
+
+    // Four values 10 20 30 100: Q1 at rank 1.75 = 10 + 0.75 * 10 = 17.5, median
+    // at 2.5 = 25, Q3 at 3.25 = 30 + 0.25 * 70 = 47.5; mean 40, population
+    // variance (900 + 400 + 100 + 3600) / 4 = 1250.
+    const int four[] = {100, 10, 30, 20};
+    const QtcStatistics s = ComputeQtcStatistics(four);
+    EXPECT_DOUBLE_EQ(s.firstQuartile, 17.5);
+    EXPECT_DOUBLE_EQ(s.median, 25);
+    EXPECT_DOUBLE_EQ(s.thirdQuartile, 47.5);
+    EXPECT_DOUBLE_EQ(s.mean, 40);
+    EXPECT_DOUBLE_EQ(s.standardDeviation, std::sqrt(1250.0));
+
+    // Negative values of the input extremes.
+    const int negative[] = {-975, -1};
+    EXPECT_DOUBLE_EQ(ComputeQtcStatistics(negative).mean, -488);
+    EXPECT_EQ(ComputeQtcStatistics(negative).spread, 974);
+
+    EXPECT_THROW(ComputeQtcStatistics(std::span<const int>()), std::invalid_argument);
+}
+
+std::vector<std::pair<std::string, int>> Counts(const char *set, QtcSex sex)
+{
+    std::vector<std::pair<std::string, int>> out;
+    for (const QtcClassCount &c : CountQtcClasses(*FindQtcCriteriaSet(set), kMale75, sex))
+        out.emplace_back(std::string(QtcClassKey(c.cls)), c.count);
+    return out;
+}
+
+using CountList = std::vector<std::pair<std::string, int>>;
+
+TEST(QtcStatistics, CountsPerClassOnTheWorkedExample)
+{
+    // AHA 2009 for a man: 17 values >= 450 (from the 11th sorted on), none <= 390.
+    EXPECT_EQ(Counts("aha2009", QtcSex::Male),
+              (CountList{{"normal", 10}, {"allonge", 17}, {"court", 0}, {"sexe_a_preciser", 0}}));
+    // For a woman: >= 460 are 460 461 466 469 480.
+    EXPECT_EQ(Counts("aha2009", QtcSex::Female),
+              (CountList{{"normal", 22}, {"allonge", 5}, {"court", 0}, {"sexe_a_preciser", 0}}));
+    // No sex: the 12 values from 450 to 459 depend on it.
+    EXPECT_EQ(Counts("aha2009", QtcSex::Unspecified),
+              (CountList{{"normal", 10}, {"allonge", 5}, {"court", 0}, {"sexe_a_preciser", 12}}));
+    // Schwartz 1993 for a man: 450-459 one point (12), 460-479 two (4), 480 three (1).
+    EXPECT_EQ(Counts("schwartz1993", QtcSex::Male), (CountList{{"normal", 10},
+                                                               {"allonge_1", 12},
+                                                               {"allonge_2", 4},
+                                                               {"allonge_3", 1},
+                                                               {"sexe_a_preciser", 0}}));
+    // ICH E14: 480 is not > 480, so mild (> 450) holds 451 452 454 455 456 456
+    // 457 459 460 461 466 469 480; the four 450s stay normal.
+    EXPECT_EQ(Counts("ich-e14", QtcSex::Male),
+              (CountList{{"normal", 14}, {"allonge_1", 13}, {"allonge_2", 0}, {"allonge_3", 0}}));
+    // Goldenberg for a man: 430-450 borderline (437 ... 450: 14), > 450 (13).
+    EXPECT_EQ(Counts("goldenberg2006", QtcSex::Male),
+              (CountList{{"normal", 0}, {"limite", 14}, {"allonge", 13}, {"sexe_a_preciser", 0}}));
+}
+
+TEST(QtcStatistics, SetClassesAreExactlyTheReachableOnes)
+{
+    // Every class a set can give over the whole range of shown values, for
+    // every sex choice, is listed once by QtcSetClasses, and nothing else is.
+    for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
+        std::vector<QtcClass> reached;
+        for (int v = -1000; v <= 6000; ++v) {
+            for (QtcSex sex : {QtcSex::Male, QtcSex::Female, QtcSex::Unspecified}) {
+                const QtcClass cls = ClassifyQtc(set, v, sex);
+                if (std::find(reached.begin(), reached.end(), cls) == reached.end())
+                    reached.push_back(cls);
+            }
+        }
+        std::vector<QtcClass> listed = QtcSetClasses(set);
+        EXPECT_EQ(listed.size(), reached.size()) << set.shortName;
+        for (const QtcClass &cls : reached) {
+            EXPECT_EQ(std::count(listed.begin(), listed.end(), cls), 1)
+                << set.shortName << " " << QtcClassKey(cls);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Checks the package's control fields and content list, then unpacks it into a
+# temporary root and runs both programs from there.
+#   package-content.sh PACKAGE.deb VERSION HELP_LOCATION_CHECK
+set -euo pipefail
+deb=$1
+version=$2
+check=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ "$(basename "$deb")" = "tolvenar_${version}_amd64.deb" ] || fail "package file name $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = tolvenar ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
+[ "$(field Section)" = science ] || fail "Section: $(field Section)"
+depends=$(field Depends)
+# Computed from the binaries (shlibdeps), plus the fonts the windows draw with.
+for dep in fonts-liberation2 'libc6 (>=' 'libqt6widgets6 (>=' \
+           'libqt6gui6 (>=' 'libstdc++6 (>=' 'libpng16-16 (>='; do
+  grep -qF "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+[ "$(field Recommends)" = "qt6-translations-l10n, xdg-utils" ] || fail "Recommends: $(field Recommends)"
+description=$(field Description)
+grep -q '^QT interval calculator' <<<"$description" || fail "synopsis: $description"
+grep -q 'The user interface is in French' <<<"$description" || fail "English description"
+grep -q "Calculateur de l'intervalle QT de l'électrocardiogramme" <<<"$description" ||
+  fail "French description"
+
+# Every file, with its owner and mode; directories aside.
+listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
+expected=$(sort <<'LIST'
+-rwxr-xr-x root/root ./usr/bin/tolvenar
+-rwxr-xr-x root/root ./usr/bin/tolvenar-calc
+-rw-r--r-- root/root ./usr/share/applications/org.example.Tolvenar.desktop
+-rw-r--r-- root/root ./usr/share/doc/tolvenar/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/tolvenar/copyright
+-rw-r--r-- root/root ./usr/share/icons/hicolor/32x32/apps/tolvenar.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/tolvenar.svg
+-rw-r--r-- root/root ./usr/share/man/man1/tolvenar-calc.1.gz
+-rw-r--r-- root/root ./usr/share/man/man1/tolvenar.1.gz
+-rw-r--r-- root/root ./usr/share/metainfo/org.example.Tolvenar.metainfo.xml
+-rw-r--r-- root/root ./usr/share/tolvenar/help/calculatrice.html
+-rw-r--r-- root/root ./usr/share/tolvenar/help/copier-imprimer-exporter.html
+-rw-r--r-- root/root ./usr/share/tolvenar/help/fenetre-principale.html
+-rw-r--r-- root/root ./usr/share/tolvenar/help/formules-qtc.html
+-rw-r--r-- root/root ./usr/share/tolvenar/help/formules-theoriques.html
+-rw-r--r-- root/root ./usr/share/tolvenar/help/index.html
+-rw-r--r-- root/root ./usr/share/tolvenar/help/remarques.html
+-rw-r--r-- root/root ./usr/share/tolvenar/help/resultats.html
+-rw-r--r-- root/root ./usr/share/tolvenar/help/style.css
+LIST
+)
+[ "$listing" = "$expected" ] || fail "content differs:
+$(diff <(echo "$expected") <(echo "$listing") || true)"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$deb" "$root"
+for program in tolvenar tolvenar-calc; do
+  file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  [ "$("$root/usr/bin/$program" --version)" = "$program $version" ] || fail "$program --version"
+done
+grep -q 'GPL-3.0-or-later' "$root/usr/share/doc/tolvenar/copyright" || fail "copyright licence"
+zcat "$root/usr/share/doc/tolvenar/changelog.gz" | head -1 | grep -qF "tolvenar ($version)" ||
+  fail "changelog version"
+
+cd /
+# Bazett: 440 / sqrt(60 / 72) = 481.995..., shown truncated.
+calc=$("$root/usr/bin/tolvenar-calc" Féminin 72 440 400)
+grep -qx $'EDITBAZETT\t481' <<<"$calc" || fail "unpacked tolvenar-calc: $calc"
+# The unpacked program finds its help where the package put it.
+cp "$check" "$root/usr/bin/help-location-check"
+help=$(cd "$root" && pwd -P)/usr/share/tolvenar/help
+"$root/usr/bin/help-location-check" | grep -qx "index=$help/index.html" || fail "help location"
+rm "$root/usr/bin/help-location-check"
+status=0
+QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/tolvenar" >"$root/run.log" 2>&1 || status=$?
+[ "$status" = 124 ] || { cat "$root/run.log" >&2; fail "unpacked tolvenar ended with status $status"; }
+
+echo "package fields, content and unpacked programs: all checks passed"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Starts the real program in a Wayland session with XWayland, played by a
+# headless weston compositor and a private X server, and checks which of the
+# two it opens its window on: the X server when the user chose nothing (the
+# window can then be dragged and snapped and can centre the windows it
+# opens), the compositor when the user asked for Wayland by QT_QPA_PLATFORM or
+# -platform, or when there is no X display.
+#   wayland_platform.sh PATH/TO/tolvenar
+set -euo pipefail
+program=$1
+for tool in weston Xvfb xdotool xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+chmod 700 "$work"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; for f in "$work"/*.log; do echo "== $f" >&2; tail -20 "$f" >&2; done; exit 1; }
+
+export XDG_RUNTIME_DIR=$work
+weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 \
+  --no-config >"$work/weston.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$work/wayland-test" ] && break; sleep 0.1; done
+[ -S "$work/wayland-test" ] || fail "weston did not start"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=":$(tr -dc 0-9 <"$work/display")"
+[ "$display" != ":" ] || fail "Xvfb did not start"
+for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+
+# Runs the program for a while with WAYLAND_DEBUG on (the Wayland client
+# library then logs every request it sends), and reports where its window went.
+#   run NAME DISPLAY_OR_EMPTY [ENV...] -- [ARGS...]
+run() {
+  local name=$1 x=$2
+  shift 2
+  local vars=()
+  while [ "$1" != -- ]; do vars+=("$1"); shift; done
+  shift
+  # A session as a Wayland desktop sets it up; nothing chosen by the user.
+  local session=(env -u QT_QPA_PLATFORM -u DISPLAY XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-test)
+  [ -n "$x" ] && session+=(DISPLAY="$x")
+  "${session[@]}" WAYLAND_DEBUG=client "${vars[@]}" "$program" "$@" >"$work/$name.log" 2>&1 &
+  local app=$!
+  pids+=($app)
+  on_x=no
+  on_wayland=no
+  for _ in $(seq 100); do
+    if [ -n "$x" ] && DISPLAY=$x xdotool search --onlyvisible --name '^ TOLVENAR' >/dev/null 2>&1; then
+      on_x=yes
+    fi
+    grep -q 'xdg_toplevel@[0-9]*\.set_title' "$work/$name.log" && on_wayland=yes
+    [ $on_x = yes ] || [ $on_wayland = yes ] && break
+    kill -0 $app 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 0.5 # long enough to show a window on the other one by mistake
+  grep -q 'xdg_toplevel@[0-9]*\.set_title' "$work/$name.log" && on_wayland=yes
+  kill -0 $app 2>/dev/null || fail "$name: the program ended on its own"
+  kill $app
+  wait $app 2>/dev/null || true
+}
+
+run chosen-nothing "$display" --
+[ $on_x = yes ] && [ $on_wayland = no ] || fail "no choice: X $on_x, Wayland $on_wayland (want X only)"
+
+run env-wayland "$display" QT_QPA_PLATFORM=wayland --
+[ $on_x = no ] && [ $on_wayland = yes ] || fail "QT_QPA_PLATFORM=wayland: X $on_x, Wayland $on_wayland"
+
+run arg-wayland "$display" -- -platform wayland
+[ $on_x = no ] && [ $on_wayland = yes ] || fail "-platform wayland: X $on_x, Wayland $on_wayland"
+
+run no-x-display "" --
+[ $on_wayland = yes ] || fail "no X display: Wayland $on_wayland"
+
+echo "Wayland session: XWayland by default, Wayland when asked or alone: all checks passed"
