@@ -1,7 +1,9 @@
 # tolvenar_add_test(NAME SOURCES... LIBS... LABEL label [GTEST] [QTEST] [ENV k=v...])
 # One executable per test file; tests link the layer libraries, never their sources.
 find_package(GTest REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Test)
+if(NOT TOLVENAR_CORE_ONLY)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+endif()
 include(GoogleTest)
 
 function(tolvenar_add_test name)

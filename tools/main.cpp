@@ -9,6 +9,7 @@
 #include "tools/Arguments.h"
 #include "tools/Batch.h"
 #include "tools/Io.h"
+#include "tools/SingleRun.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -79,8 +80,6 @@ public:
     int unusable(std::string_view message);
 
 private:
-    int finishOutput();
-    int singleRun(const std::vector<std::string> &values, char decimalSeparator);
     int batch(const std::optional<std::string> &file, const tools::BatchOptions &options);
 
     tools::FdSink m_out;
@@ -92,40 +91,6 @@ int Program::unusable(std::string_view message)
     m_err.write("tolvenar-calc : " + std::string(message) + "\n" +
                 "Essayez \u00ab tolvenar-calc --help \u00bb.\n");
     return tools::kExitUnusable;
-}
-
-// The status once everything is written: a full disk or a closed pipe is a failure.
-int Program::finishOutput()
-{
-    if (m_out.flush())
-        return tools::kExitOk;
-    m_err.write("tolvenar-calc : \u00e9criture impossible de la sortie : " +
-                tools::FrenchReason(m_out.error()) + "\n");
-    return tools::kExitUnusable;
-}
-
-int Program::singleRun(const std::vector<std::string> &values, char decimalSeparator)
-{
-    calc::TQTMeasures measures;
-    const std::string reasons =
-        tools::ReadMeasures(values[0], values[1], values[2], values[3], measures);
-    if (!reasons.empty()) {
-        m_err.write("tolvenar-calc : " + reasons + "\n");
-        return tools::kExitUnusable;
-    }
-    calc::TQTResults results;
-    calc::TQTTexts texts;
-    calc::CalculateQT(measures, results, texts, decimalSeparator);
-    std::string out;
-    for (int f = 0; f < calc::QTFieldCount; ++f) {
-        const auto field = static_cast<calc::QTField>(f);
-        out += calc::ComponentName(field);
-        out += '\t';
-        out += texts[field];
-        out += '\n';
-    }
-    m_out.write(out);
-    return finishOutput();
 }
 
 int Program::batch(const std::optional<std::string> &file, const tools::BatchOptions &options)
@@ -158,16 +123,16 @@ int Program::run(const tools::Arguments &a)
     switch (a.mode) {
     case tools::Mode::Help:
         m_out.write(kHelp);
-        return finishOutput();
+        return tools::FinishOutput(m_out, m_err);
     case tools::Mode::Version:
         m_out.write("tolvenar-calc " TOLVENAR_VERSION "\n");
-        return finishOutput();
+        return tools::FinishOutput(m_out, m_err);
     case tools::Mode::Batch:
         return batch(a.csvFile, {decimalSeparator, a.delimiter});
     case tools::Mode::Single:
         break;
     }
-    return singleRun(a.values, decimalSeparator);
+    return tools::RunSingle(a.values, decimalSeparator, m_out, m_err);
 }
 
 } // namespace
