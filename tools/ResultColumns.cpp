@@ -73,7 +73,12 @@ void ResultColumns::encode(const calc::TQTMeasures &m, std::string &columns)
     calc::CalculateQT(m, m_results, m_texts, m_decimalSeparator);
     columns.clear();
     for (int f = 0; f < calc::QTFieldCount; ++f) {
-        AppendCsvField(columns, m_texts[static_cast<calc::QTField>(f)], m_delimiter);
+        const std::string &text = m_texts[static_cast<calc::QTField>(f)];
+        // Numbers rarely need quotes: the check in line, the quoting apart.
+        if (NeedsCsvQuotes(text, m_delimiter))
+            AppendCsvField(columns, text, m_delimiter);
+        else
+            columns.append(text);
         columns += m_delimiter;
     }
 }
