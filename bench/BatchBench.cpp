@@ -1,6 +1,6 @@
 // Rows per second of the CSV batch on one core, on an in-memory file so that
 // the figure is the calculator's and not the disk's.
-//   build/bench/bench_batch
+//   build/bench/bench_batch    (/0 without --analyse, /1 with it)
 
 #include "tools/Batch.h"
 
@@ -41,8 +41,12 @@ std::string DomainCsv(long &rows, int passes = 1)
     return csv;
 }
 
-void RunRows(benchmark::State &state, int passes)
+// With `analysed`, the analysis columns too (--analyse, default criteria),
+// which must keep the batch within 20 % of its speed.
+void RunRows(benchmark::State &state, int passes, bool analysed)
 {
+    const tolvenar::tools::Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet(), ',');
+    const tolvenar::tools::Analyser *analyse = analysed ? &analyser : nullptr;
     long rows = 0;
     const std::string csv = DomainCsv(rows, passes);
     for (auto _ : state) {
@@ -50,7 +54,8 @@ void RunRows(benchmark::State &state, int passes)
         tolvenar::tools::StreamSource source(in);
         CountingSink sink;
         CountingSink diagnostics;
-        const int status = tolvenar::tools::RunBatch(source, sink, diagnostics, {',', ','});
+        const int status =
+            tolvenar::tools::RunBatch(source, sink, diagnostics, {',', ',', analyse});
         if (status != tolvenar::tools::kExitOk)
             state.SkipWithError("the batch reported bad rows");
         benchmark::DoNotOptimize(sink.bytes);
@@ -59,20 +64,21 @@ void RunRows(benchmark::State &state, int passes)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-// Every row distinct: each one computed.
+// Every row distinct: each one computed. Arg 0: the 40 results only; arg 1:
+// with the analysis columns.
 void BM_BatchRows(benchmark::State &state)
 {
-    RunRows(state, 1);
+    RunRows(state, 1, state.range(0) != 0);
 }
-BENCHMARK(BM_BatchRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The domain five times over, as in a large file: rows repeating all four
 // measures are copied from the first.
 void BM_BatchRowsRepeated(benchmark::State &state)
 {
-    RunRows(state, 5);
+    RunRows(state, 5, state.range(0) != 0);
 }
-BENCHMARK(BM_BatchRowsRepeated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRowsRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

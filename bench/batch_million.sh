@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Times tolvenar-calc --csv end to end on a generated file of a million rows
 # (the input domain cycled), on one core, output to /dev/null.
-#   bench/batch_million.sh [path/to/tolvenar-calc] [rows]
+#   bench/batch_million.sh [path/to/tolvenar-calc [OPTION...]]
+# Options after the path go to the calculator, e.g. --analyse to time the
+# analysis columns against the plain batch; ROWS=10000000 for ten million rows.
 set -euo pipefail
 calc=${1:-"$(dirname "$0")/../build/tools/tolvenar-calc"}
-rows=${2:-1000000}
+shift $(( $# > 0 ? 1 : 0 ))
+rows=${ROWS:-1000000}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -21,7 +24,7 @@ awk -v rows="$rows" 'BEGIN {
 # CPU time as well as elapsed time: on a shared machine the first is the
 # calculator's own.
 /usr/bin/time -f "%e %U %S" -o "$dir/time" \
-  taskset -c 0 "$calc" --csv "$dir/in.csv" --separateur , > /dev/null
+  taskset -c 0 "$calc" --csv "$dir/in.csv" --separateur , "$@" > /dev/null
 read -r wall user sys < "$dir/time"
 awk -v w="$wall" -v u="$user" -v s="$sys" -v n="$rows" 'BEGIN {
   c = u + s

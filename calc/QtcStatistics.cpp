@@ -5,13 +5,73 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace tolvenar::calc {
 
 namespace {
 
+constexpr std::size_t kNetworkSize = 32;
+
+// Batcher's odd-even merge sort over 32 places, for the 27 values of a run:
+// a fixed list of compare-exchanges, so no branch depends on the values
+// (several times faster than std::sort). Places 27 to 31 would hold +infinity
+// and a compare-exchange only ever moves the larger value up, so every
+// comparator that reaches them does nothing and is left out.
+struct Comparator
+{
+    std::uint8_t low;
+    std::uint8_t high;
+};
+
+constexpr std::size_t CountComparators()
+{
+    std::size_t count = 0;
+    for (std::size_t p = 1; p < kNetworkSize; p <<= 1)
+        for (std::size_t k = p; k >= 1; k >>= 1)
+            for (std::size_t j = k % p; j + k < kNetworkSize; j += 2 * k)
+                for (std::size_t i = 0; i < k && i + j + k < kCorrectedCount; ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
+                        ++count;
+    return count;
+}
+
+constexpr auto kNetwork = [] {
+    std::array<Comparator, CountComparators()> network{};
+    std::size_t n = 0;
+    for (std::size_t p = 1; p < kNetworkSize; p <<= 1)
+        for (std::size_t k = p; k >= 1; k >>= 1)
+            for (std::size_t j = k % p; j + k < kNetworkSize; j += 2 * k)
+                for (std::size_t i = 0; i < k && i + j + k < kCorrectedCount; ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
+                        network[n++] = {static_cast<std::uint8_t>(i + j),
+                                        static_cast<std::uint8_t>(i + j + k)};
+    return network;
+}();
+
+template <std::size_t I> inline void CompareExchange(std::array<int, kCorrectedCount> &v)
+{
+    constexpr Comparator c = kNetwork[I];
+    const int a = v[c.low];
+    const int b = v[c.high];
+    v[c.low] = a < b ? a : b;
+    v[c.high] = a < b ? b : a;
+}
+
+// Unrolled with constant places, so the values can stay in registers.
+template <std::size_t... I>
+inline void SortByNetwork(std::array<int, kCorrectedCount> &v, std::index_sequence<I...>)
+{
+    (CompareExchange<I>(v), ...);
+}
+
+void SortByNetwork(std::array<int, kCorrectedCount> &v)
+{
+    SortByNetwork(v, std::make_index_sequence<kNetwork.size()>());
+}
+
 // Linear interpolation at rank 1 + (n - 1) p of the sorted values.
-double Quantile(const std::vector<int> &sorted, int quarter)
+double Quantile(std::span<const int> sorted, int quarter)
 {
     // Position (n - 1) * quarter / 4 in 0-based ranks, kept exact in quarters.
     const std::int64_t scaled = static_cast<std::int64_t>(sorted.size() - 1) * quarter;
@@ -23,22 +83,6 @@ double Quantile(const std::vector<int> &sorted, int quarter)
 }
 
 } // namespace
-
-CorrectedValues CorrectedValuesOf(const TQTResults &r)
-{
-    // kCorrectedFields order: the declared order of the results.
-    const double values[kCorrectedCount] = {
-        r.BAZETT,      r.FRIDERICIA, r.HODGES,   r.KARJALAINEN, r.RAUTAHARJU, r.SAGIE,
-        r.TABO,        r.VANDEWATER, r.ADAMS,    r.LECOCQ,      r.LJUNG,      r.SARMA,
-        r.SCHLAMOWITZ, r.SIMONSON,   r.MALIK,    r.BOUDOLAS,    r.MAYEDA,     r.KAWATAKI,
-        r.YOSHINAGA,   r.ARROWOOD,   r.RICKARDS, r.KLINGFIELD,  r.WOHLFART,   r.COBOS,
-        r.KOVACS,      r.LARSEN,     r.TODT,
-    };
-    CorrectedValues out{};
-    for (int i = 0; i < kCorrectedCount; ++i)
-        out[i] = static_cast<int>(values[i]);
-    return out;
-}
 
 std::optional<CorrectedValues> CorrectedValuesOf(const TQTTexts &texts)
 {
@@ -57,8 +101,18 @@ QtcStatistics ComputeQtcStatistics(std::span<const int> values)
 {
     if (values.empty())
         throw std::invalid_argument("no QTc value");
-    std::vector<int> sorted(values.begin(), values.end());
-    std::sort(sorted.begin(), sorted.end());
+    std::array<int, kCorrectedCount> onStack;
+    std::vector<int> onHeap;
+    std::span<const int> sorted;
+    if (values.size() == onStack.size()) {
+        std::copy(values.begin(), values.end(), onStack.begin());
+        SortByNetwork(onStack);
+        sorted = onStack;
+    } else {
+        onHeap.assign(values.begin(), values.end());
+        std::sort(onHeap.begin(), onHeap.end());
+        sorted = onHeap;
+    }
 
     // Integer sums keep the mean and the variance exact up to the last division.
     const auto n = static_cast<std::int64_t>(sorted.size());
@@ -83,18 +137,30 @@ QtcStatistics ComputeQtcStatistics(std::span<const int> values)
     return s;
 }
 
+char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
+{
+    // In tenths, half away from zero: a quartile at x.25 shows x.3, as on paper.
+    // The cut and the remainder are exact for any statistic of milliseconds.
+    const double scaled = value * 10.0;
+    long long tenths = static_cast<long long>(scaled);
+    const double remainder = scaled - static_cast<double>(tenths);
+    if (remainder >= 0.5)
+        ++tenths;
+    else if (remainder <= -0.5)
+        --tenths;
+    const long long magnitude = tenths < 0 ? -tenths : tenths;
+    if (tenths < 0)
+        *out++ = '-';
+    out = std::to_chars(out, out + 20, magnitude / 10).ptr;
+    *out++ = decimalSeparator;
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
+}
+
 std::string FormatQtcStatistic(double value, char decimalSeparator)
 {
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
-    std::string text(buf, res.ptr);
-    if (text == "-0.0")
-        text = "0.0";
-    for (char &ch : text) {
-        if (ch == '.')
-            ch = decimalSeparator;
-    }
-    return text;
+    char buf[kQtcStatisticMaxChars];
+    return std::string(buf, WriteQtcStatistic(value, decimalSeparator, buf));
 }
 
 std::vector<QtcClass> QtcSetClasses(const QtcCriteriaSet &set)

@@ -4,12 +4,15 @@
 // in each class of a criteria set. Everything works on the values as they are
 // shown: whole milliseconds.
 
+#include "calc/FormulaCatalogue.h"
 #include "calc/QTCalculation.h"
 #include "calc/QtcCriteria.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,24 +21,44 @@ namespace tolvenar::calc {
 inline constexpr int kCorrectedCount = 27;
 
 // The 27 corrected fields in the engine's declared order (Bazett first, Todt
-// last), as the results and the command-line output list them.
-inline constexpr std::array<QTField, kCorrectedCount> kCorrectedFields = {
-    QTField::EDITBAZETT,      QTField::EDITFRIDERICIA, QTField::EDITHODGES,
-    QTField::EDITKARJALAINEN, QTField::EDITRAUTAHARJU, QTField::EDITSAGIE,
-    QTField::EditTABO,        QTField::EditVANDEWATER, QTField::EditADAMS,
-    QTField::EditLECOCQ,      QTField::EditLJUNG,      QTField::EditSARMA,
-    QTField::EditSCHLAMOWITZ, QTField::EditSIMONSON,   QTField::EditMALIK,
-    QTField::EditBOUDOLAS,    QTField::EditMAYEDA,     QTField::EditKAWATAKI,
-    QTField::EditYOSHINAGA,   QTField::EditARROWOOD,   QTField::EditRICKARDS,
-    QTField::EditKLINGFIELD,  QTField::EditWOHLFART,   QTField::EditCOBOS,
-    QTField::EditKOVACS,      QTField::EditLARSEN,     QTField::EditTODT,
-};
+// last), as the results and the command-line output list them: the
+// catalogue's corrected entries taken in QTField order.
+inline constexpr std::array<QTField, kCorrectedCount> kCorrectedFields = [] {
+    std::array<QTField, kCorrectedCount> fields{};
+    std::size_t n = 0;
+    for (int f = 0; f < QTFieldCount; ++f) {
+        const auto field = static_cast<QTField>(f);
+        if (CatalogueEntryOf(field).kind == FieldKind::Corrected) {
+            if (n == fields.size())
+                throw std::logic_error("more than 27 corrected fields in the catalogue");
+            fields[n++] = field;
+        }
+    }
+    if (n != fields.size())
+        throw std::logic_error("fewer than 27 corrected fields in the catalogue");
+    return fields;
+}();
 
 // The 27 corrected values in ms, in kCorrectedFields order.
 using CorrectedValues = std::array<int, kCorrectedCount>;
 
-// From the finished results (integral, so exact).
-CorrectedValues CorrectedValuesOf(const TQTResults &results);
+// Where each of the 27 is stored in the results, in kCorrectedFields order.
+inline constexpr std::array<double TQTResults::*, kCorrectedCount> kCorrectedResults = [] {
+    std::array<double TQTResults::*, kCorrectedCount> stored{};
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        stored[i] = CatalogueEntryOf(kCorrectedFields[i]).result;
+    return stored;
+}();
+
+// From the finished results (integral, so exact). Inline: the batch takes
+// the 27 values of every row.
+inline CorrectedValues CorrectedValuesOf(const TQTResults &results)
+{
+    CorrectedValues out;
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        out[i] = static_cast<int>(results.*kCorrectedResults[i]);
+    return out;
+}
 // From the display texts; nullopt when one of the 27 is not an integer text
 // (before the first run, for instance).
 std::optional<CorrectedValues> CorrectedValuesOf(const TQTTexts &texts);
@@ -65,9 +88,12 @@ struct QtcStatistics
 // when empty.
 QtcStatistics ComputeQtcStatistics(std::span<const int> values);
 
-// A statistic with one decimal after `decimalSeparator` ("447,5"); the value
-// is rounded to nearest from its binary value.
+// A statistic with one decimal after `decimalSeparator` ("447,5"), rounded
+// to the nearest tenth, halves away from zero (445.25 shows 445,3).
 std::string FormatQtcStatistic(double value, char decimalSeparator);
+// The same text written at `out` (room for kQtcStatisticMaxChars); returns its end.
+inline constexpr std::size_t kQtcStatisticMaxChars = 24;
+char *WriteQtcStatistic(double value, char decimalSeparator, char *out);
 
 // How many values fall in one class.
 struct QtcClassCount

@@ -28,7 +28,8 @@ void CheckSingle(const tools::Arguments &a)
 {
     fuzz::StringSink out;
     fuzz::StringSink err;
-    const int status = tools::RunSingle(a.values, a.decimalSeparator.value_or('.'), out, err);
+    const int status =
+        tools::RunSingle(a.values, a.decimalSeparator.value_or('.'), nullptr, out, err);
     fuzz::Check(fuzz::CleanLines(err.text), "single-run diagnostics are clean lines", err.text);
     if (status == tools::kExitOk) {
         fuzz::Check(err.text.empty(), "a good run says nothing on stderr");
@@ -68,7 +69,7 @@ void CheckBatch(const tools::Arguments &a, std::string_view csv, std::size_t pie
     fuzz::StringSink out;
     fuzz::StringSink err;
     const int status =
-        tools::RunBatch(source, out, err, {a.decimalSeparator.value_or('.'), a.delimiter});
+        tools::RunBatch(source, out, err, {a.decimalSeparator.value_or('.'), a.delimiter, nullptr});
     fuzz::Check(status >= 0 && status <= 2, "a known status");
     fuzz::Check(fuzz::CleanLines(err.text), "batch diagnostics are clean lines", err.text);
     if (out.text.empty()) {

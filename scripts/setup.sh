@@ -14,7 +14,7 @@ packages=(
 )
 if [ "$profile" = test ]; then
   packages+=(
-    xvfb xauth xclip xdotool x11-utils imagemagick
+    xvfb xauth xclip xdotool x11-utils imagemagick openbox
     cups cups-client cups-filters poppler-utils
     python3 python3-xlrd libxml2-utils time unrtf desktop-file-utils
     libreoffice-core libreoffice-writer libreoffice-calc chromium

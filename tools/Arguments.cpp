@@ -1,6 +1,7 @@
 #include "tools/Arguments.h"
 
-#include "tools/Io.h"
+#include "calc/MeasureInput.h"
+#include "tools/Analyse.h"
 
 namespace tolvenar::tools {
 
@@ -76,7 +77,7 @@ ParsedArguments Parser::parse()
                 return fail("--separateur attend " + std::string(kSeparatorValues));
             if (*value != "," && *value != ".")
                 return fail("--separateur attend " + std::string(kSeparatorValues) + ", pas '" +
-                            EscapeControls(*value) + "'");
+                            calc::EscapeControls(*value) + "'");
             a.decimalSeparator = (*value)[0];
         } else if (isOption && IsOption(arg, "--delimiteur")) {
             const auto value = valueOf("--delimiteur", i);
@@ -85,9 +86,20 @@ ParsedArguments Parser::parse()
             const auto delimiter = DelimiterOf(*value);
             if (!delimiter)
                 return fail("--delimiteur attend " + std::string(kDelimiterValues) + ", pas '" +
-                            EscapeControls(*value) + "'");
+                            calc::EscapeControls(*value) + "'");
             a.delimiter = *delimiter;
             delimiterGiven = true;
+        } else if (isOption && arg == "--analyse") {
+            if (!a.criteria)
+                a.criteria = &calc::DefaultQtcCriteriaSet();
+        } else if (isOption && IsOption(arg, "--criteres")) {
+            const auto name = valueOf("--criteres", i);
+            if (!name)
+                return fail("--criteres attend un nom : " + CriteriaNames());
+            a.criteria = calc::FindQtcCriteriaSet(*name);
+            if (!a.criteria)
+                return fail("crit\u00e8res inconnus '" + calc::EscapeControls(*name) + "' (" +
+                            CriteriaNames() + ")");
         } else if (isOption && arg == "--csv") {
             if (csv)
                 return fail("--csv donn\u00e9 deux fois");
@@ -100,7 +112,7 @@ ParsedArguments Parser::parse()
                 }
             }
         } else if (isOption) {
-            return fail("option inconnue '" + EscapeControls(arg) + "'");
+            return fail("option inconnue '" + calc::EscapeControls(arg) + "'");
         } else {
             a.values.emplace_back(arg);
         }

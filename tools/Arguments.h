@@ -3,6 +3,8 @@
 // The command line of tolvenar-calc, read without side effects so that every
 // combination can be tested on its own.
 
+#include "calc/QtcCriteria.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +28,8 @@ struct Arguments
     char delimiter = ',';                 // --delimiteur
     std::optional<std::string> csvFile;   // --csv FICHIER; absent or "-" for standard input
     std::vector<std::string> values;      // SEXE FREQUENCE QT_MAX QT_MIN
+    // --analyse (the default set) or --criteres NOM; null without either.
+    const calc::QtcCriteriaSet *criteria = nullptr;
 };
 
 struct ParsedArguments

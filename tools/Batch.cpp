@@ -124,7 +124,8 @@ class BatchRun
 public:
     BatchRun(ByteSource &in, ByteSink &out, ByteSink &diagnostics, const BatchOptions &options)
         : m_reader(in, options.delimiter), m_out(out), m_diagnostics(diagnostics),
-          m_options(options), m_columns(options.decimalSeparator, options.delimiter)
+          m_options(options),
+          m_columns(options.decimalSeparator, options.delimiter, options.analyser)
     {
     }
 
@@ -199,6 +200,11 @@ bool BatchRun::readHeader()
         m_line += ComponentName(static_cast<QTField>(f));
         m_line += delimiter;
     }
+    if (m_options.analyser) {
+        std::string names;
+        m_options.analyser->appendHeader(names);
+        m_line += Redelimited(names, delimiter);
+    }
     m_line += "erreur";
     // A failed write is reported with the rows' writes.
     writeLine();
@@ -239,6 +245,11 @@ void BatchRun::writeRow(std::string_view reasons)
         m_line += m_columns.of(m_measures);
     } else {
         m_line.append(QTFieldCount, delimiter);
+        if (m_options.analyser) {
+            std::string empty;
+            m_options.analyser->appendEmptyColumns(empty);
+            m_line.append(empty.size(), delimiter);
+        }
         AppendCsvField(m_line, reasons, delimiter);
     }
 }

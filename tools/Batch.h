@@ -2,15 +2,29 @@
 
 // The CSV batch of the command-line calculator.
 
+#include "calc/MeasureInput.h"
+#include "calc/QTCalculation.h"
+#include "tools/Analyse.h"
 #include "tools/Io.h"
-#include "tools/Measures.h"
 
 namespace tolvenar::tools {
 
+// Exit statuses of the calculator.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadRows = 1;
+inline constexpr int kExitUnusable = 2;
+
+// The measures are read as in calc/MeasureInput.h.
+using calc::AddReason;
+using calc::FoldCase;
+using calc::ReadMeasures;
+using calc::SexItemText;
+
 struct BatchOptions
 {
-    char decimalSeparator; // of the ratios
-    char delimiter;        // between fields, in the input and the output
+    char decimalSeparator;    // of the ratios
+    char delimiter;           // between fields, in the input and the output
+    const Analyser *analyser; // its columns between the results and erreur; may be null
 };
 
 // Reads a CSV whose header names the columns sexe, frequence (or fréquence),

@@ -91,8 +91,7 @@ private:
 // The French wording of a system error number ("permission refusée"...).
 std::string FrenchReason(int error);
 
-// The text with its control characters and backslashes written as escapes
-// (\n, \r, \t, \0, \\, \xHH), for echoing a value in a one-line message.
-std::string EscapeControls(std::string_view text);
+// Decimal digits of a count (a line number...), without the locale.
+std::string CountText(long long value);
 
 } // namespace tolvenar::tools

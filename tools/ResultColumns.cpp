@@ -16,8 +16,8 @@ constexpr std::size_t kTripleCount = std::size_t{2} * kRateCount * kQtCount;
 
 } // namespace
 
-ResultColumns::ResultColumns(char decimalSeparator, char delimiter)
-    : m_decimalSeparator(decimalSeparator), m_delimiter(delimiter)
+ResultColumns::ResultColumns(char decimalSeparator, char delimiter, const Analyser *analyser)
+    : m_decimalSeparator(decimalSeparator), m_delimiter(delimiter), m_analyser(analyser)
 {
 }
 
@@ -81,6 +81,49 @@ void ResultColumns::encode(const calc::TQTMeasures &m, std::string &columns)
             columns.append(text);
         columns += m_delimiter;
     }
+    if (m_analyser) {
+        if (m_delimiter == ',') {
+            m_analyser->appendColumns(columns, m, m_results);
+        } else {
+            std::string analysed;
+            m_analyser->appendColumns(analysed, m, m_results);
+            columns += Redelimited(analysed, m_delimiter);
+        }
+    }
+}
+
+std::string Redelimited(std::string_view commaColumns, char delimiter)
+{
+    if (delimiter == ',')
+        return std::string(commaColumns);
+    std::string out;
+    std::string field;
+    std::size_t i = 0;
+    while (i < commaColumns.size()) {
+        field.clear();
+        if (commaColumns[i] == '"') {
+            for (++i; i < commaColumns.size(); ++i) {
+                if (commaColumns[i] == '"') {
+                    if (i + 1 < commaColumns.size() && commaColumns[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                    } else {
+                        ++i;
+                        break;
+                    }
+                } else {
+                    field += commaColumns[i];
+                }
+            }
+        }
+        const std::size_t comma = commaColumns.find(',', i);
+        const std::size_t end = comma == std::string_view::npos ? commaColumns.size() : comma;
+        field.append(commaColumns.substr(i, end - i));
+        AppendCsvField(out, field, delimiter);
+        out += delimiter;
+        i = end + 1;
+    }
+    return out;
 }
 
 } // namespace tolvenar::tools

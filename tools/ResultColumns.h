@@ -7,6 +7,7 @@
 // rather than computed again. The engine itself keeps nothing between runs.
 
 #include "calc/QTCalculation.h"
+#include "tools/Analyse.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,11 +20,12 @@ namespace tolvenar::tools {
 class ResultColumns
 {
 public:
-    ResultColumns(char decimalSeparator, char delimiter);
+    // With an `analyser`, its columns follow the results.
+    ResultColumns(char decimalSeparator, char delimiter, const Analyser *analyser);
 
-    // The 40 result texts of `measures`, each CSV-encoded and followed by the
-    // delimiter. The measures must be checked ones (ReadMeasures): a sex item
-    // and integers within the limits. Valid until the next call.
+    // The 40 result texts of `measures` (and the analysis columns), each
+    // CSV-encoded and followed by the delimiter. The measures must be checked ones (ReadMeasures):
+    // a sex item and integers within the limits. Valid until the next call.
     std::string_view of(const calc::TQTMeasures &measures);
 
     // What is kept is bounded: past this many bytes of columns, all is dropped.
@@ -41,6 +43,7 @@ private:
 
     char m_decimalSeparator;
     char m_delimiter;
+    const Analyser *m_analyser;
     std::vector<std::uint32_t> m_entryOf; // per triple: 1 + index in m_entries, 0 for none
     std::vector<Entry> m_entries;
     std::string m_kept;  // the columns of every entry, end to end
@@ -49,5 +52,9 @@ private:
     calc::TQTTexts m_texts;
     std::string m_outside; // for measures a check let through by mistake
 };
+
+// Comma-separated columns, each followed by ',' (as Analyser writes them),
+// with `delimiter` instead.
+std::string Redelimited(std::string_view commaColumns, char delimiter);
 
 } // namespace tolvenar::tools

@@ -1,11 +1,11 @@
 #include "tools/SingleRun.h"
 
-#include "tools/Measures.h"
+#include "tools/Batch.h"
 
 namespace tolvenar::tools {
 
-int RunSingle(const std::vector<std::string> &values, char decimalSeparator, ByteSink &out,
-              ByteSink &diagnostics)
+int RunSingle(const std::vector<std::string> &values, char decimalSeparator,
+              const Analyser *analyser, ByteSink &out, ByteSink &diagnostics)
 {
     calc::TQTMeasures measures;
     const std::string reasons =
@@ -25,6 +25,8 @@ int RunSingle(const std::vector<std::string> &values, char decimalSeparator, Byt
         lines += texts[field];
         lines += '\n';
     }
+    if (analyser)
+        analyser->appendLines(lines, measures, results);
     out.write(lines);
     return FinishOutput(out, diagnostics);
 }

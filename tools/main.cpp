@@ -5,7 +5,9 @@
 // environment on its own, and every number is formatted by the calc library
 // with locale-independent conversions.
 
+#include "calc/MeasureInput.h"
 #include "calc/QTCalculation.h"
+#include "tools/Analyse.h"
 #include "tools/Arguments.h"
 #include "tools/Batch.h"
 #include "tools/Io.h"
@@ -13,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -24,8 +27,10 @@ namespace {
 using namespace tolvenar;
 
 constexpr std::string_view kHelp =
-    "Usage : tolvenar-calc [--separateur ,|.] SEXE FREQUENCE QT_MAX QT_MIN\n"
-    "        tolvenar-calc [--separateur ,|.] [--delimiteur ,|;|tab] --csv [FICHIER|-]\n"
+    "Usage : tolvenar-calc [--separateur ,|.] [--analyse [--criteres NOM]]\n"
+    "                      SEXE FREQUENCE QT_MAX QT_MIN\n"
+    "        tolvenar-calc [--separateur ,|.] [--delimiteur ,|;|tab]\n"
+    "                      [--analyse [--criteres NOM]] --csv [FICHIER|-]\n"
     "        tolvenar-calc --help | --version\n"
     "\n"
     "Calcule l'intervalle RR, la dispersion du QT, les 27 QT corrig\u00e9s, les 9 QT\n"
@@ -51,6 +56,15 @@ constexpr std::string_view kHelp =
     "                      r\u00e9glages r\u00e9gionaux (LC_ALL, LC_NUMERIC, LANG), \u00ab . "
     "\u00bb\n"
     "                      \u00e0 d\u00e9faut.\n"
+    "  --analyse           ajoute la classe de chaque QT corrig\u00e9 selon un jeu de\n"
+    "                      crit\u00e8res publi\u00e9s, les statistiques des 27 QT corrig\u00e9s\n"
+    "                      (minimum, maximum, \u00e9tendue, quartiles, m\u00e9diane, moyenne,\n"
+    "                      \u00e9cart type de la population), le nombre de formules\n"
+    "                      dans chaque classe et la classe de la dispersion du QT :\n"
+    "                      des lignes NOM<tabulation>TEXTE apr\u00e8s les 40 r\u00e9sultats,\n"
+    "                      ou des colonnes avant la colonne erreur avec --csv.\n"
+    "  --criteres NOM      le jeu de crit\u00e8res de --analyse (l'implique) :\n"
+    "%CRITERES%"
     "  --help, -h          affiche cette aide.\n"
     "  --version           affiche la version.\n"
     "\n"
@@ -81,6 +95,7 @@ public:
 
 private:
     int batch(const std::optional<std::string> &file, const tools::BatchOptions &options);
+    int help();
 
     tools::FdSink m_out;
     tools::FdSink m_err;
@@ -99,7 +114,7 @@ int Program::batch(const std::optional<std::string> &file, const tools::BatchOpt
         tools::FdSource in(STDIN_FILENO);
         return tools::RunBatch(in, m_out, m_err, options);
     }
-    const std::string shown = "'" + tools::EscapeControls(*file) + "'";
+    const std::string shown = "'" + calc::EscapeControls(*file) + "'";
     const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return unusable("impossible de lire " + shown + " : " + tools::FrenchReason(errno));
@@ -116,23 +131,34 @@ int Program::batch(const std::optional<std::string> &file, const tools::BatchOpt
     return status;
 }
 
+int Program::help()
+{
+    std::string text(kHelp);
+    text.replace(text.find("%CRITERES%"), 10, tools::CriteriaHelp(24));
+    m_out.write(text);
+    return tools::FinishOutput(m_out, m_err);
+}
+
 int Program::run(const tools::Arguments &a)
 {
     const char decimalSeparator =
         a.decimalSeparator ? *a.decimalSeparator : calc::DecimalSeparatorFromEnvironment();
+    std::optional<tools::Analyser> analyser;
+    if (a.criteria)
+        analyser.emplace(*a.criteria, decimalSeparator);
+    const tools::Analyser *analyse = analyser ? &*analyser : nullptr;
     switch (a.mode) {
     case tools::Mode::Help:
-        m_out.write(kHelp);
-        return tools::FinishOutput(m_out, m_err);
+        return help();
     case tools::Mode::Version:
         m_out.write("tolvenar-calc " TOLVENAR_VERSION "\n");
         return tools::FinishOutput(m_out, m_err);
     case tools::Mode::Batch:
-        return batch(a.csvFile, {decimalSeparator, a.delimiter});
+        return batch(a.csvFile, {decimalSeparator, a.delimiter, analyse});
     case tools::Mode::Single:
         break;
     }
-    return tools::RunSingle(a.values, decimalSeparator, m_out, m_err);
+    return tools::RunSingle(a.values, decimalSeparator, analyse, m_out, m_err);
 }
 
 } // namespace

@@ -1,23 +1,86 @@
 #include "HelpViewer.h"
 
+#include "resources/Help.h"
+#include "widgets/Magnetic.h"
+
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSizeGrip>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace tolvenar::ui {
 
+namespace {
+
+QPushButton *barButton(QWidget *bar, const char *name, const QString &text)
+{
+    auto *button = new QPushButton(text, bar);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
 HelpViewer::HelpViewer(QWidget *parent)
-    : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this))
+    : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this)), m_magnetic(new Magnetic(this))
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Aide de TOLVENAR"));
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
     m_browser->setOpenExternalLinks(true);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("HelpBar"));
+    bar->setCursor(Qt::SizeAllCursor);
+    m_magnetic->attach(bar);
+    QPushButton *back = barButton(bar, "HelpBack", QStringLiteral("Précédent"));
+    QPushButton *forward = barButton(bar, "HelpForward", QStringLiteral("Suivant"));
+    QPushButton *index = barButton(bar, "HelpIndex", QStringLiteral("Sommaire"));
+    QPushButton *close = barButton(bar, "HelpClose", QStringLiteral("Fermer"));
+    for (QPushButton *b : {back, forward, index, close})
+        b->setCursor(Qt::ArrowCursor);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+    connect(index, &QPushButton::clicked, this, [this] { showPage(resources::helpIndexPath()); });
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(6, 4, 6, 4);
+    barLayout->addWidget(back);
+    barLayout->addWidget(forward);
+    barLayout->addWidget(index);
+    barLayout->addStretch(1);
+    barLayout->addWidget(close);
+
+    auto *grip = new QSizeGrip(this);
+    grip->setObjectName(QStringLiteral("HelpSizeGrip"));
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_browser);
-    resize(760, 560);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_browser, 1);
+    layout->addWidget(grip, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    // Escape as in any viewer; Alt+F4 for when no window manager takes it.
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
+
+    setMinimumSize(kMinimumSize);
+    resize(kStartSize);
 }
 
 QString HelpViewer::missingFileText(const QString &path)

@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "ClipboardSummary.h"
+#include "CommandBoundary.h"
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
@@ -23,6 +24,7 @@
 #include "widgets/SpinEditInteger.h"
 #include "widgets/WavePanel.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -30,6 +32,8 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -86,9 +90,11 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     buildIconRow();
 
     // The clipboard buffer stands right of the client area, so it is never
-    // seen; it takes the focus at start so that no visible control has it.
+    // seen; it never takes the keyboard either, which would give an edit menu
+    // of invisible text to the context-menu key.
     m_richEdit = new FlatEdit(m_client);
     m_richEdit->setObjectName(QStringLiteral("RichEdit1"));
+    m_richEdit->setFocusPolicy(Qt::NoFocus);
     m_richEdit->setGeometry(920, 40, 281, 409);
     m_richEdit->setText(QStringLiteral("RichEdit1"));
 
@@ -102,7 +108,8 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     // F1 without modifiers, wherever the focus is in this window.
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { showHelpContext(0); });
+    connect(f1, &QShortcut::activated, this,
+            [this] { runCommand([this] { showHelpContext(0); }); });
 
     FormCreate();
 }
@@ -134,9 +141,11 @@ void TForm1::buildDecoration()
     strip->setColorStart(Qt::white);
     strip->setColorEnd(QColor(0, 128, 192));
     m_magnetic->attach(strip);
-    auto *wave = new WavePanel(strip);
+    // Larger than the strip: cut at its border, as the band shows inside it.
+    m_magnetic->attach(strip->inside());
+    auto *wave = new WavePanel(strip->inside());
     wave->setObjectName(QStringLiteral("WavePanel1"));
-    wave->setGeometry(QRect(strip->clientOffset() + QPoint(-3, -11), QSize(792, 17)));
+    wave->setGeometry(-3, -11, 792, 17);
     wave->setFromColor(QColor(128, 128, 128));
     wave->setToColor(Qt::white);
     wave->setStepSize(15);
@@ -158,6 +167,8 @@ void TForm1::buildDecoration()
     mail->setNormalColor(QColor(kMaroon));
     mail->setHoverColor(QColor(kMaroon));
     mail->setGeometry(273, 528, 245, 25);
+    // Like every label, a drag from it moves the window, and opens nothing.
+    m_magnetic->attach(mail);
 }
 
 void TForm1::buildIconRow()
@@ -167,7 +178,7 @@ void TForm1::buildIconRow()
         image->setObjectName(QString::fromLatin1(icon.name));
         image->setGeometry(icon.left, kIconTop, 22, 22);
         image->setCursor(Qt::PointingHandCursor);
-        connect(image, &ClickImage::clicked, this, icon.handler);
+        connect(image, &ClickImage::clicked, this, commandSlot(this, icon.handler));
         m_magnetic->attach(image);
     }
     QLabel *notice = addLabel(m_client, QStringLiteral("Label3"), QString::fromUtf8(kMakerNotice),
@@ -206,9 +217,38 @@ void TForm1::showEvent(QShowEvent *event)
             move(area.x() + (area.width() - width()) / 2,
                  area.y() + (area.height() - height()) / 2);
         }
-        m_richEdit->setFocus(Qt::OtherFocusReason);
+        if (windowHandle() != nullptr)
+            windowHandle()->installEventFilter(this);
+        // No visible control has the focus at start: the window itself has
+        // it, so the context-menu key asks to quit, like a right click.
+        setFocus(Qt::OtherFocusReason);
     }
     XiButton5Click();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window manager that frames the window at its first mapping may leave
+    // Qt believing it stands at the screen's corner, and every list, menu
+    // and dialog placed from it would open off by that much: placing it
+    // again where it is makes the window manager tell where it stands.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_placeConfirmed) {
+        m_placeConfirmed = true;
+        windowHandle()->setPosition(geometry().topLeft());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Back from a dialog or another window, Qt gives the keyboard to no one
+    // when the window itself had it; it takes it back, once Qt is done.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && QApplication::focusWidget() == nullptr)
+                setFocus(Qt::ActiveWindowFocusReason);
+        });
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent *event)

@@ -99,7 +99,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -123,6 +125,7 @@ private:
     calc::TQTResults m_results;
     calc::TQTTexts m_texts;
     bool m_placed = false;
+    bool m_placeConfirmed = false;
 
     QPointer<HelpViewer> m_help;
     TProposForm *m_propos = nullptr;

@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "CommandBoundary.h"
 #include "calc/FormulaCatalogue.h"
 #include "widgets/ClickImage.h"
 #include "widgets/FlatComboBox.h"
@@ -120,9 +121,10 @@ void TForm1::FormCreate()
 {
     // Selected before the change events are wired, so this raises none.
     m_sex->setCurrentIndex(0);
-    connect(m_sex, &QComboBox::currentIndexChanged, this, &TForm1::XiButton5Click);
+    connect(m_sex, &QComboBox::currentIndexChanged, this,
+            commandSlot(this, &TForm1::XiButton5Click));
     for (SpinEditInteger *spin : {m_frequence, m_maximal, m_minimal})
-        connect(spin, &SpinEditInteger::changed, this, &TForm1::XiButton5Click);
+        connect(spin, &SpinEditInteger::changed, this, commandSlot(this, &TForm1::XiButton5Click));
 }
 
 void TForm1::XiButton5Click()

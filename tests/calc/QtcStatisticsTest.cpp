@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ TEST(QtcStatistics, WorkedExampleByHand)
     EXPECT_EQ(FormatQtcStatistic(s.firstQuartile, ','), "445,5");
     EXPECT_EQ(FormatQtcStatistic(s.median, ','), "450,0");
     EXPECT_EQ(FormatQtcStatistic(s.thirdQuartile, '.'), "456.5");
+    // Halves of a tenth (quartiles of 4, 8, ... values) go away from zero.
+    EXPECT_EQ(FormatQtcStatistic(445.25, '.'), "445.3");
+    EXPECT_EQ(FormatQtcStatistic(445.75, '.'), "445.8");
+    EXPECT_EQ(FormatQtcStatistic(-0.25, '.'), "-0.3");
+    EXPECT_EQ(FormatQtcStatistic(-0.04, '.'), "0.0");
+    EXPECT_EQ(FormatQtcStatistic(-975, '.'), "-975.0");
 }
 
 TEST(QtcStatistics, SmallSetsAndQuartersOfRanks)
@@ -92,6 +99,28 @@ TEST(QtcStatistics, SmallSetsAndQuartersOfRanks)
     EXPECT_EQ(ComputeQtcStatistics(negative).spread, 974);
 
     EXPECT_THROW(ComputeQtcStatistics(std::span<const int>()), std::invalid_argument);
+}
+
+TEST(QtcStatistics, OrderStatisticsOfRandomRuns)
+{
+    // The 27 values are sorted by a fixed network: check it against std::sort
+    // on random values over the whole shown range, with many ties.
+    std::mt19937 random(12);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int width = trial % 2 ? 7000 : 12; // wide spread, or mostly ties
+        std::uniform_int_distribution<int> value(-975, -975 + width);
+        CorrectedValues values;
+        for (int &v : values)
+            v = value(random);
+        CorrectedValues sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const QtcStatistics s = ComputeQtcStatistics(values);
+        ASSERT_EQ(s.minimum, sorted[0]);
+        ASSERT_EQ(s.maximum, sorted[26]);
+        ASSERT_EQ(s.median, sorted[13]);
+        ASSERT_EQ(s.firstQuartile, (sorted[6] + sorted[7]) / 2.0);
+        ASSERT_EQ(s.thirdQuartile, (sorted[19] + sorted[20]) / 2.0);
+    }
 }
 
 std::vector<std::pair<std::string, int>> Counts(const char *set, QtcSex sex)

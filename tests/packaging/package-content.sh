@@ -40,6 +40,7 @@ expected=$(sort <<'LIST'
 -rw-r--r-- root/root ./usr/share/man/man1/tolvenar-calc.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/tolvenar.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/org.example.Tolvenar.metainfo.xml
+-rw-r--r-- root/root ./usr/share/tolvenar/help/analyse.html
 -rw-r--r-- root/root ./usr/share/tolvenar/help/calculatrice.html
 -rw-r--r-- root/root ./usr/share/tolvenar/help/copier-imprimer-exporter.html
 -rw-r--r-- root/root ./usr/share/tolvenar/help/fenetre-principale.html

@@ -4,6 +4,7 @@
 
 #include "resources/Help.h"
 #include "calc/QTCalculation.h"
+#include "calc/QtcCriteria.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +36,26 @@ QSet<QString> anchorsOf(const QString &html)
     for (const auto &m : id.globalMatch(html))
         ids.insert(m.captured(1));
     return ids;
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The text a reader sees: tags dropped, the entities the pages use decoded,
+// runs of blanks and line breaks as one blank.
+QString visibleText(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QString text = html;
+    text.replace(tag, QStringLiteral(" "));
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.replace(blanks, QStringLiteral(" "));
 }
 
 } // namespace
@@ -112,6 +133,74 @@ private slots:
         QCOMPARE(correctedCount, 27);
         QCOMPARE(predictedCount, 9);
         QVERIFY(predicted.contains(QStringLiteral("rapports")));
+    }
+
+    // The analysis page states every criteria set as the classification
+    // applies it: under the set's own heading, its title, command-line name,
+    // each row (threshold, sign, sex, class), its caveat and its reference.
+    // A row moved to another set or a sign changed on one side fails here.
+    void analysisPageStatesEverySet()
+    {
+        bool valid = true;
+        const QString html = readUtf8(m_dir + QStringLiteral("/analyse.html"), &valid);
+        QVERIFY(valid);
+        for (const auto &set : tolvenar::calc::QtcCriteriaSets()) {
+            const QString name = fromUtf8(set.shortName);
+            const qsizetype start = html.indexOf(QStringLiteral("<h3 id=\"") + name + u'"');
+            QVERIFY2(start >= 0, qPrintable(QStringLiteral("no section for ") + name));
+            static const QRegularExpression nextHeading(QStringLiteral("<h[23][ >]"));
+            const qsizetype end = html.indexOf(nextHeading, start + 1);
+            const QString section = visibleText(html.mid(start, end - start));
+            QVERIFY2(section.contains(fromUtf8(set.title)), qPrintable(name));
+            QVERIFY2(section.contains(QStringLiteral(" ") + name + QStringLiteral(" ")),
+                     qPrintable(name));
+            QVERIFY2(section.contains(fromUtf8(set.reference)), qPrintable(name + u' ' + section));
+            if (!set.caveat.empty())
+                QVERIFY2(section.contains(fromUtf8(set.caveat)), qPrintable(name + u' ' + section));
+            qsizetype rows = 0;
+            static const QRegularExpression item(QStringLiteral("<li>"));
+            rows = html.mid(start, end - start).count(item);
+            QCOMPARE(rows, qsizetype(set.rows.size()));
+            for (const auto &row : set.rows) {
+                const QString described =
+                    fromUtf8(tolvenar::calc::DescribeQtcRow(row)).prepend(u' ').append(u' ');
+                QVERIFY2(section.contains(described), qPrintable(name + u':' + described));
+            }
+        }
+        const QString text = visibleText(html);
+        for (const char *must :
+             {"F2", "Double-clic : analyse", "Bazett", "pas un diagnostic", "revenir au trac\u00e9",
+              "population", "--analyse", "--criteres NOM", "sexe \u00e0 pr\u00e9ciser"})
+            QVERIFY2(text.contains(QString::fromUtf8(must)), must);
+        using tolvenar::calc::DispersionClass;
+        for (const auto cls :
+             {DispersionClass::Normal, DispersionClass::Pathological, DispersionClass::Negative}) {
+            const QString label = fromUtf8(tolvenar::calc::DispersionClassLabel(cls));
+            QVERIFY2(text.contains(label), qPrintable(label));
+        }
+    }
+
+    // The index and the pages around it lead to the analysis, the command
+    // line lists every set, and no page still says the program interprets
+    // nothing.
+    void analysisIsReachable()
+    {
+        bool valid = true;
+        const QDir dir(m_dir);
+        const QString index = readUtf8(dir.filePath(QStringLiteral("index.html")), &valid);
+        QVERIFY(index.contains(QStringLiteral("href=\"analyse.html\"")));
+        QVERIFY(visibleText(index).contains(QStringLiteral("F2")));
+        const QString cli =
+            visibleText(readUtf8(dir.filePath(QStringLiteral("calculatrice.html")), &valid));
+        for (const auto &set : tolvenar::calc::QtcCriteriaSets())
+            QVERIFY2(cli.contains(fromUtf8(set.shortName)), set.shortName.data());
+        for (const QString &page : dir.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+            const QString text = readUtf8(dir.filePath(page), &valid);
+            QVERIFY2(!text.contains(QStringLiteral("interpr\u00e8te pas")), qPrintable(page));
+            QVERIFY2(text.contains(QStringLiteral("<a href=\"analyse.html\">Analyse</a>")),
+                     qPrintable(page + QStringLiteral(": no Analyse in the navigation")));
+        }
+        QVERIFY(valid);
     }
 
     void pagesAreUtf8AndLinksLand()

@@ -65,7 +65,7 @@ struct HostileCase
     const char *why;
     std::string input;
     std::size_t failAt = kNoFailure;
-    BatchOptions options{'.', ','};
+    BatchOptions options{'.', ',', nullptr};
     bool toDevFull = false;
     int status;
     std::string diagnostics;
@@ -94,7 +94,7 @@ const HostileCase kCases[] = {
     {"read error in the middle of a record",
      kHeader + "M,75,420,380\nM,75,380,100",
      kHeader.size() + 24,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      2,
      "ligne 3 : lecture interrompue de l'entr\u00e9e avant la fin de la ligne : erreur "
@@ -104,7 +104,7 @@ const HostileCase kCases[] = {
     {"read error between records",
      kHeader + "M,75,420,380\nM,75,380,100\n",
      kHeader.size() + 13,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      2,
      "lecture interrompue de l'entr\u00e9e : erreur d'entr\u00e9e-sortie\n",
@@ -113,7 +113,7 @@ const HostileCase kCases[] = {
     {"stray quote runs to the end of the input",
      kHeader + "M,\"75,420,380\nM,75,420,380\nF,75,420,380\n",
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      2,
      "ligne 2 : guillemet non ferm\u00e9 : 2 lignes absorb\u00e9es jusqu'\u00e0 la fin de "
@@ -124,7 +124,7 @@ const HostileCase kCases[] = {
     {"stray quote on the last line only",
      kHeader + "M,75,420,380\nF,75,420,\"380",
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      1,
      "ligne 3 : guillemet non ferm\u00e9\n",
@@ -133,7 +133,7 @@ const HostileCase kCases[] = {
     {"stray quote past the bound",
      kHeader + "M,75,420,380\nM,75,\"420,380\n" + Repeat("M,75,420,380\n", 20000),
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      2,
      "ligne 3 : guillemet non ferm\u00e9 : enregistrement de plus de 65536 octets, lecture "
@@ -143,7 +143,7 @@ const HostileCase kCases[] = {
     {"no line break at all",
      std::string(200000, '\0'),
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      2,
      "ligne 1 : en-t\u00eate incorrect : enregistrement de plus de 65536 octets, lecture "
@@ -153,7 +153,7 @@ const HostileCase kCases[] = {
     {"a line of a million empty fields",
      kHeader + std::string(1 << 20, ',') + "\nM,75,420,380\n",
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      2,
      "ligne 2 : enregistrement de plus de 65536 octets, lecture arr\u00eat\u00e9e\n",
@@ -164,7 +164,7 @@ const HostileCase kCases[] = {
          "X\0Y,75,4\x1b"
          "20,380\n"s,
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      1,
      "ligne 2 : sexe : 'M\\nligne 9 : faux" + kUnknownSex + "\nligne 4 : sexe : 'X\\0Y" +
@@ -177,7 +177,7 @@ const HostileCase kCases[] = {
     {"one field",
      kHeader + "M\n",
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      1,
      "ligne 2 : 1 champ au lieu de 4 ; frequence : valeur absente ; qt_max : valeur absente ; "
@@ -188,7 +188,7 @@ const HostileCase kCases[] = {
     {"semicolons read with the comma",
      "sexe;frequence;qt_max;qt_min\nM;75;420;380\n",
      kNoFailure,
-     {',', ','},
+     {',', ',', nullptr},
      false,
      2,
      "ligne 1 : en-t\u00eate incorrect : colonne sexe absente ; colonne frequence absente ; "
@@ -199,7 +199,7 @@ const HostileCase kCases[] = {
     {"semicolons with their option",
      "sexe;frequence;qt_max;qt_min\nM;75;420;380\n",
      kNoFailure,
-     {',', ';'},
+     {',', ';', nullptr},
      false,
      0,
      "",
@@ -208,7 +208,7 @@ const HostileCase kCases[] = {
     {"tabs read with the semicolon",
      "sexe\tfrequence\tqt_max\tqt_min\nM\t75\t420\t380\n",
      kNoFailure,
-     {',', ';'},
+     {',', ';', nullptr},
      false,
      2,
      "ligne 1 : en-t\u00eate incorrect : colonne sexe absente ; colonne frequence absente ; "
@@ -219,7 +219,7 @@ const HostileCase kCases[] = {
     {"tabs with their option",
      "sexe\tfrequence\tqt_max\tqt_min\nM\t75\t420\t380\n",
      kNoFailure,
-     {',', '\t'},
+     {',', '\t', nullptr},
      false,
      0,
      "",
@@ -228,7 +228,7 @@ const HostileCase kCases[] = {
     {"accented header",
      "Sexe,FR\u00c9QUENCE,QT_MAX,qt_min\nF,75,420,380\n",
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      0,
      "",
@@ -237,7 +237,7 @@ const HostileCase kCases[] = {
     {"the same measures but QT min",
      kHeader + "M,75,420,380\nM,75,420,400\nM,75,420,380\n",
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      false,
      0,
      "",
@@ -246,7 +246,7 @@ const HostileCase kCases[] = {
     {"output to a full disk",
      kHeader + "M,75,420,380\n",
      kNoFailure,
-     {'.', ','},
+     {'.', ',', nullptr},
      true,
      2,
      "\u00e9criture impossible de la sortie : plus de place sur le p\u00e9riph\u00e9rique\n",

@@ -141,8 +141,9 @@ private slots:
         QCOMPARE(text("EditDISPERSION"), QStringLiteral("0"));
         QCOMPARE(text("EditRAUTAHARJU2"), QStringLiteral("410"));
         QCOMPARE(text("EditBAZETT2"), QStringLiteral("370"));
-        // No visible control has the focus: the off-screen buffer has it.
-        QCOMPARE(m_form->focusWidget(), child<QWidget>("RichEdit1"));
+        // No visible control has the focus, nor the off-screen buffer: the
+        // window itself has it.
+        QCOMPARE(m_form->focusWidget(), m_form.get());
     }
 
     void centredOnScreen()

@@ -152,7 +152,8 @@ private slots:
         QTest::mouseMove(edit, QPoint(60, 10));
         QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(60, 10));
         QVERIFY(edit->selectedText().isEmpty());
-        QVERIFY(!edit->hasFocus());
+        // It takes the keyboard, for Up and Down, without selecting.
+        QVERIFY(edit->hasFocus());
     }
 
     void holdingRepeats()

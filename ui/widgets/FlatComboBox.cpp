@@ -1,7 +1,9 @@
 #include "FlatComboBox.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 
 namespace tolvenar::ui {
@@ -26,6 +28,21 @@ private:
     const FlatComboBox *m_combo;
 };
 
+// A drop-down list, not a pop-up menu: the desktop style would lay the open
+// list over the field with the current item on it, and "Féminin" chosen would
+// cover the row above.
+class DropDownStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 FlatComboBox::FlatComboBox(QWidget *parent) : QComboBox(parent)
@@ -33,6 +50,19 @@ FlatComboBox::FlatComboBox(QWidget *parent) : QComboBox(parent)
     setEditable(false);
     setCursor(Qt::ArrowCursor);
     setItemDelegate(new FixedHeightDelegate(this, this));
+    auto *style = new DropDownStyle;
+    style->setParent(this);
+    setStyle(style);
+}
+
+void FlatComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // Qt hangs the list from the field's last pixel row, over its border.
+    QWidget *list = view()->window();
+    const QPoint fieldBottom = mapToGlobal(QPoint(0, height()));
+    if (list->y() == fieldBottom.y() - 1)
+        list->move(list->x(), fieldBottom.y());
 }
 
 void FlatComboBox::setColor(QColor color)
@@ -86,6 +116,12 @@ void FlatComboBox::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::HighlightedText));
     }
     p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, currentText());
+}
+
+void FlatComboBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Not an edit field: the request goes on to the window, as for a label.
+    event->ignore();
 }
 
 } // namespace tolvenar::ui

@@ -26,8 +26,13 @@ public:
     void setItemHeight(int height);
     int itemHeight() const { return m_itemHeight; }
 
+    // Opens the list below the field, or above it when the screen ends
+    // first, never over it.
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     QColor m_color = Qt::white;

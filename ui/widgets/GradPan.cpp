@@ -42,7 +42,32 @@ void GradPan::setColorEnd(QColor color)
 void GradPan::setBorderStyle(BorderStyle style)
 {
     m_borderStyle = style;
+    placeInside();
     update();
+}
+
+QWidget *GradPan::inside()
+{
+    if (m_inside == nullptr) {
+        m_inside = new QWidget(this);
+        m_inside->setObjectName(objectName() + QStringLiteral("Inside"));
+        placeInside();
+        m_inside->show();
+    }
+    return m_inside;
+}
+
+void GradPan::placeInside()
+{
+    if (m_inside != nullptr)
+        m_inside->setGeometry(
+            rect().adjusted(borderWidth(), borderWidth(), -borderWidth(), -borderWidth()));
+}
+
+void GradPan::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    placeInside();
 }
 
 int GradPan::borderWidth() const

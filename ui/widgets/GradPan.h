@@ -41,14 +41,22 @@ public:
     int borderWidth() const;
     // Where the inside of the border starts, in widget coordinates.
     QPoint clientOffset() const { return {borderWidth(), borderWidth()}; }
+    // The inside of the border as a child of its own, made on first use:
+    // what is placed on it, in coordinates from the inside's corner, is cut
+    // at the border and never paints over it.
+    QWidget *inside();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeInside();
+
     QColor m_colorStart = Qt::white;
     QColor m_colorEnd = QColor(128, 128, 128);
     BorderStyle m_borderStyle = BorderStyle::None;
+    QWidget *m_inside = nullptr;
 };
 
 } // namespace tolvenar::ui

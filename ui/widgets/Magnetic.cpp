@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -82,6 +83,16 @@ bool Magnetic::eventFilter(QObject *, QEvent *event)
         const QPoint delta = me->globalPosition().toPoint() - m_pressGlobal;
         if (!m_moving && delta.manhattanLength() < QApplication::startDragDistance())
             return false;
+        if (!m_moving && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            // A Wayland client cannot move itself: the compositor takes the
+            // drag over (and snaps as it sees fit). The release still ends a
+            // drag, not a click.
+            m_moving = true;
+            if (QWindow *handle = m_window->windowHandle(); handle && handle->startSystemMove()) {
+                m_pressed = false;
+                return true;
+            }
+        }
         m_moving = true;
         QRect frame = m_window->frameGeometry();
         frame.moveTopLeft(m_windowStart + delta);

@@ -19,7 +19,8 @@ QPoint magneticSnap(const QRect &frame, const QRect &screen, const QRect &workAr
 // attached surfaces (the window itself, its labels and pictures) and dragging
 // makes the window follow the mouse, its edges snapping as above. A press
 // that does not move stays a click for the surface; one that moved the
-// window does not.
+// window does not. Under Wayland, where a window cannot place itself, the
+// drag is handed to the compositor instead.
 class Magnetic : public QObject
 {
     Q_OBJECT

@@ -30,8 +30,11 @@ int spinValueOf(const QString &text, int minValue, int maxValue)
 SpinEditInteger::SpinEditInteger(QWidget *parent) : QWidget(parent), m_edit(new FlatEdit(this))
 {
     m_edit->setEditorEnabled(false);
-    m_edit->setFocusPolicy(Qt::NoFocus); // out of the Tab order; a right click focuses it
-    setFocusPolicy(Qt::NoFocus);
+    // Out of the Tab order; a click on the text or a button gives the field
+    // the keyboard, so that Up and Down step it from then on.
+    m_edit->setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(m_edit);
     setCursor(Qt::ArrowCursor);
     m_edit->setText(QString::number(m_min));
     connect(m_edit, &FlatEdit::textChanged, this, &SpinEditInteger::changed);

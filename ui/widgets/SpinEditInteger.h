@@ -18,7 +18,7 @@ int spinValueOf(const QString &text, int minValue, int maxValue);
 // Integer spin edit with the typing editor disabled: a flat field and two
 // stacked buttons at its right. The value changes only by the buttons and
 // the Up/Down keys, by the increment; holding a button repeats after 400 ms,
-// then every 100 ms. Out of the Tab order.
+// then every 100 ms. Out of the Tab order; a click on it gives it the focus.
 class SpinEditInteger : public QWidget
 {
     Q_OBJECT

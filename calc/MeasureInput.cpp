@@ -1,15 +1,10 @@
-#include "tools/Measures.h"
-
-#include "tools/Io.h"
+#include "calc/MeasureInput.h"
 
 #include <charconv>
-#include <cstddef>
 
-namespace tolvenar::tools {
+namespace tolvenar::calc {
 
 namespace {
-
-using namespace tolvenar::calc;
 
 constexpr std::string_view kMale = "Masculin";
 constexpr std::string_view kFemale = "F\u00e9minin";
@@ -18,20 +13,21 @@ constexpr std::string_view kFemale = "F\u00e9minin";
 void ReadInteger(std::string_view name, std::string_view text, int low, int high, double &value,
                  std::string &reasons)
 {
+    std::string prefix = std::string(name) + " : ";
     if (text.empty()) {
-        AddReason(reasons, std::string(name) + " : valeur absente");
+        AddReason(reasons, prefix + "valeur absente");
         return;
     }
     int parsed = 0;
     try {
         parsed = ParseMeasure(text);
     } catch (const ConversionError &e) {
-        AddReason(reasons, std::string(name) + " : " + EscapeControls(e.what()));
+        AddReason(reasons, prefix + EscapeControls(e.what()));
         return;
     }
     if (parsed < low || parsed > high) {
-        AddReason(reasons, std::string(name) + " : " + CountText(parsed) + " hors des limites (" +
-                               CountText(low) + " \u00e0 " + CountText(high) + ")");
+        AddReason(reasons, prefix + IntegerText(parsed) + " hors des limites (" + IntegerText(low) +
+                               " \u00e0 " + IntegerText(high) + ")");
         return;
     }
     value = parsed;
@@ -57,9 +53,9 @@ std::string FoldCase(std::string_view text)
     return folded;
 }
 
-std::string CountText(long long value)
+std::string IntegerText(int value)
 {
-    char buf[24];
+    char buf[16];
     const auto res = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
@@ -99,4 +95,40 @@ std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_
     return reasons;
 }
 
-} // namespace tolvenar::tools
+std::string EscapeControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                constexpr char kHex[] = "0123456789ABCDEF";
+                out += "\\x";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace tolvenar::calc

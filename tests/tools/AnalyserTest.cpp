@@ -1,0 +1,60 @@
+// The analysis columns classify through precomputed steps per sex: they must
+// give, for every value a run can show and beyond, the class the criteria
+// give directly (whose boundaries the calc tests check against the published
+// rows).
+
+#include "calc/QtcCriteria.h"
+#include "calc/QtcStatistics.h"
+#include "tools/Analyse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace tolvenar;
+using namespace tolvenar::calc;
+
+// The class texts of the 27 lines, from "classe_EDITBAZETT" to "classe_EditTODT".
+std::vector<std::string> ClassTexts(const std::string &lines)
+{
+    std::vector<std::string> texts;
+    std::size_t pos = 0;
+    while ((pos = lines.find("classe_", pos)) != std::string::npos) {
+        const std::size_t tab = lines.find('\t', pos);
+        const std::size_t end = lines.find('\n', tab);
+        if (lines.compare(pos, tab - pos, "classe_EditDISPERSION") != 0)
+            texts.push_back(lines.substr(tab + 1, end - tab - 1));
+        pos = end;
+    }
+    return texts;
+}
+
+TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
+{
+    for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
+        const tools::Analyser analyser(set, '.');
+        for (const char *sex : {"Masculin", "F\u00e9minin"}) {
+            const TQTMeasures measures{sex, 60, 400, 400};
+            const QtcSex qtcSex = QtcSexFromItemText(sex);
+            // 27 consecutive values per run, so every value of the range is seen.
+            for (int first = -1500; first <= 6500; first += kCorrectedCount) {
+                TQTResults results;
+                for (int i = 0; i < kCorrectedCount; ++i)
+                    results.*kCorrectedResults[i] = first + i;
+                std::string lines;
+                analyser.appendLines(lines, measures, results);
+                const std::vector<std::string> texts = ClassTexts(lines);
+                ASSERT_EQ(texts.size(), std::size_t(kCorrectedCount));
+                for (int i = 0; i < kCorrectedCount; ++i) {
+                    ASSERT_EQ(texts[i],
+                              QtcClassLabel(ClassifyQtc(set, first + i, qtcSex), set.scored))
+                        << set.shortName << " " << sex << " " << first + i;
+                }
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+#include "tools/Analyse.h"
+
+#include "calc/QtcStatistics.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace tolvenar::tools {
+
+namespace {
+
+using namespace tolvenar::calc;
+
+std::string IntText(int value)
+{
+    char buf[16];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+} // namespace
+
+Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
+    : m_set(set), m_decimalSeparator(decimalSeparator), m_classes(QtcSetClasses(set))
+{
+    for (const QtcClass &cls : m_classes) {
+        const std::string_view label = QtcClassLabel(cls, set.scored);
+        m_labels.push_back(label);
+        std::array<char, kFragmentBytes> fragment{};
+        if (label.size() + 1 > fragment.size())
+            throw std::logic_error("class label longer than a column fragment");
+        std::copy(label.begin(), label.end(), fragment.begin());
+        fragment[label.size()] = ',';
+        m_fragments.push_back(fragment);
+    }
+    if (m_classes.size() > std::tuple_size_v<decltype(Row::counts)>)
+        throw std::logic_error("too many classes in a criteria set");
+    // A class changes only at a threshold or one past it: walking the shown
+    // range once gives every step for each sex choice.
+    for (const QtcRow &row : set.rows) {
+        if (row.thresholdMs <= kScanLow || row.thresholdMs >= kScanHigh)
+            throw std::logic_error("criteria threshold outside the scanned range");
+    }
+    for (int sex = 0; sex < 3; ++sex) {
+        Steps &steps = m_steps[sex];
+        for (int v = kScanLow; v <= kScanHigh; ++v) {
+            const QtcClass cls = ClassifyQtc(set, v, static_cast<QtcSex>(sex));
+            const auto index = static_cast<std::uint8_t>(
+                std::find(m_classes.begin(), m_classes.end(), cls) - m_classes.begin());
+            if (steps.count > 0 && steps.step[steps.count - 1].cls == index)
+                continue;
+            if (steps.count == steps.step.size())
+                throw std::logic_error("too many class changes in a criteria set");
+            const int from = steps.count == 0 ? std::numeric_limits<int>::min() : v;
+            steps.step[steps.count] = {from, index};
+            ++steps.count;
+        }
+    }
+
+    m_names.emplace_back("criteres");
+    for (const QTField field : kCorrectedFields)
+        m_names.push_back("classe_" + std::string(ComponentName(field)));
+    for (const char *name :
+         {"qtc_minimum", "qtc_maximum", "qtc_etendue", "qtc_premier_quartile", "qtc_mediane",
+          "qtc_troisieme_quartile", "qtc_moyenne", "qtc_ecart_type"})
+        m_names.emplace_back(name);
+    // The sex is always given to the calculator: "sexe à préciser" is never counted.
+    for (const QtcClass &cls : m_classes) {
+        if (cls.kind != QtcKind::NeedsSex)
+            m_names.push_back("nb_" + std::string(QtcClassKey(cls)));
+    }
+    m_names.emplace_back("classe_EditDISPERSION");
+    if (m_names.size() * (kFragmentBytes + 2) > kColumnBytes)
+        throw std::logic_error("too many analysis columns for the row buffer");
+}
+
+std::size_t Analyser::classIndex(int qtcMs, int sexIndex) const
+{
+    // A handful of steps, compared without branches: cheaper per value than a
+    // table over the whole range, which would not stay in the first-level cache.
+    const Steps &steps = m_steps[sexIndex];
+    std::size_t cls = steps.step[0].cls;
+    for (std::size_t k = 1; k < steps.count; ++k)
+        cls = qtcMs >= steps.step[k].from ? steps.step[k].cls : cls;
+    return cls;
+}
+
+Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &results) const
+{
+    const int sex = static_cast<int>(QtcSexFromItemText(measures.SEX));
+    const CorrectedValues values = CorrectedValuesOf(results);
+    Row row;
+    row.counts.fill(0);
+    for (int i = 0; i < kCorrectedCount; ++i) {
+        const std::size_t c = classIndex(values[i], sex);
+        row.classes[i] = static_cast<std::uint8_t>(c);
+        ++row.counts[c];
+    }
+    row.statistics = ComputeQtcStatistics(values);
+    row.dispersion = ClassifyDispersion(static_cast<int>(results.DISPERSION));
+    return row;
+}
+
+void Analyser::appendLines(std::string &out, const TQTMeasures &measures,
+                           const TQTResults &results) const
+{
+    const Row row = analyse(measures, results);
+    std::size_t n = 0;
+    const auto put = [&](std::string_view text) {
+        out += m_names[n++];
+        out += '\t';
+        out += text;
+        out += '\n';
+    };
+    put(m_set.shortName);
+    for (const std::uint8_t c : row.classes)
+        put(m_labels[c]);
+    const QtcStatistics &s = row.statistics;
+    for (const int v : {s.minimum, s.maximum, s.spread})
+        put(IntText(v));
+    for (const double d : {s.firstQuartile, s.median, s.thirdQuartile, s.mean, s.standardDeviation})
+        put(FormatQtcStatistic(d, m_decimalSeparator));
+    for (std::size_t c = 0; c < m_classes.size(); ++c) {
+        if (m_classes[c].kind != QtcKind::NeedsSex)
+            put(IntText(row.counts[c]));
+    }
+    put(DispersionClassLabel(row.dispersion));
+}
+
+void Analyser::appendHeader(std::string &line) const
+{
+    for (const std::string &name : m_names) {
+        line += name;
+        line += ',';
+    }
+}
+
+void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
+                             const TQTResults &results) const
+{
+    // The batch writes these columns on every row: they are put together on
+    // the stack in fixed-size blocks and appended at once. No text but the
+    // fractional statistics can hold a comma (labels, short names, integers).
+    const Row row = analyse(measures, results);
+    char buf[kColumnBytes];
+    char *p = buf;
+    const auto text = [&](std::string_view t) {
+        p = std::copy(t.begin(), t.end(), p);
+        *p++ = ',';
+    };
+    const auto integer = [&](int v) {
+        p = std::to_chars(p, p + 12, v).ptr;
+        *p++ = ',';
+    };
+    const bool quoted = m_decimalSeparator == ',';
+    const auto fraction = [&](double v) {
+        if (quoted)
+            *p++ = '"';
+        p = WriteQtcStatistic(v, m_decimalSeparator, p);
+        if (quoted)
+            *p++ = '"';
+        *p++ = ',';
+    };
+
+    text(m_set.shortName);
+    for (const std::uint8_t c : row.classes) {
+        std::memcpy(p, m_fragments[c].data(), kFragmentBytes);
+        p += m_labels[c].size() + 1;
+    }
+    const QtcStatistics &s = row.statistics;
+    integer(s.minimum);
+    integer(s.maximum);
+    integer(s.spread);
+    fraction(s.firstQuartile);
+    fraction(s.median);
+    fraction(s.thirdQuartile);
+    fraction(s.mean);
+    fraction(s.standardDeviation);
+    for (std::size_t c = 0; c < m_classes.size(); ++c) {
+        if (m_classes[c].kind != QtcKind::NeedsSex)
+            integer(row.counts[c]);
+    }
+    text(DispersionClassLabel(row.dispersion));
+    line.append(buf, static_cast<std::size_t>(p - buf));
+}
+
+void Analyser::appendEmptyColumns(std::string &line) const
+{
+    line.append(m_names.size(), ',');
+}
+
+std::string CriteriaNames()
+{
+    std::string names;
+    for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
+        if (!names.empty())
+            names += ", ";
+        names += set.shortName;
+    }
+    return names;
+}
+
+std::string CriteriaHelp(std::size_t indent)
+{
+    std::string help;
+    for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
+        help.append(indent, ' ');
+        help += set.shortName;
+        help.append(set.shortName.size() < 16 ? 16 - set.shortName.size() : 1, ' ');
+        help += set.title;
+        if (&set == &DefaultQtcCriteriaSet())
+            help += " (par d\u00e9faut)";
+        help += '\n';
+    }
+    return help;
+}
+
+} // namespace tolvenar::tools
