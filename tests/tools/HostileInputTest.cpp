@@ -308,4 +308,38 @@ TEST_P(HostileInput, RecordsMessagesStatus)
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileInput, ::testing::ValuesIn(kCases));
 
+// The analysis columns (written with commas by the analyser) follow the
+// chosen delimiter like every other column: the same fields whichever it is.
+TEST(AnalysedBatch, SameFieldsWithEveryDelimiter)
+{
+    const Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet(), ',');
+    std::vector<std::vector<std::string>> first;
+    for (const char delimiter : {',', ';', '\t'}) {
+        std::string input = "sexe,frequence,qt_max,qt_min\nM,75,420,380\nF,120,480,400\nX,1,2,3\n"
+                            "M,75,420,380\n";
+        std::replace(input.begin(), input.end(), ',', delimiter);
+        FailingSource in(input, kNoFailure);
+        StringSink out;
+        StringSink diagnostics;
+        EXPECT_EQ(RunBatch(in, out, diagnostics, {',', delimiter, &analyser}), 1);
+        std::istringstream written(out.text);
+        StreamSource source(written);
+        CsvReader reader(source, delimiter);
+        CsvRecord record;
+        std::vector<std::vector<std::string>> records;
+        while (reader.next(record))
+            records.emplace_back(record.fields.begin(),
+                                 record.fields.begin() + static_cast<long>(record.count));
+        ASSERT_EQ(records.size(), 5u) << delimiter;
+        EXPECT_GT(records[0].size(), 4u + 40u + 1u) << "analysis columns in the header";
+        for (const auto &r : records)
+            EXPECT_EQ(r.size(), records[0].size()) << delimiter;
+        EXPECT_EQ(records[4], records[1]) << "a repeated row is the same row";
+        if (first.empty())
+            first = records;
+        else
+            EXPECT_EQ(records, first) << "delimiter " << int(delimiter);
+    }
+}
+
 } // namespace
