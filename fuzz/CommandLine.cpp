@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,12 @@ namespace {
 using namespace tolvenar;
 using namespace std::string_view_literals;
 
-void CheckSingle(const tools::Arguments &a)
+void CheckSingle(const tools::Arguments &a, const tools::Analyser *analyser)
 {
     fuzz::StringSink out;
     fuzz::StringSink err;
     const int status =
-        tools::RunSingle(a.values, a.decimalSeparator.value_or('.'), nullptr, out, err);
+        tools::RunSingle(a.values, a.decimalSeparator.value_or('.'), analyser, out, err);
     fuzz::Check(fuzz::CleanLines(err.text), "single-run diagnostics are clean lines", err.text);
     if (status == tools::kExitOk) {
         fuzz::Check(err.text.empty(), "a good run says nothing on stderr");
@@ -43,7 +44,7 @@ void CheckSingle(const tools::Arguments &a)
             fuzz::Check(pos != std::string::npos, "each result on its line");
             ++pos;
         }
-        fuzz::Check(pos == out.text.size(), "40 lines and no more");
+        fuzz::Check(analyser != nullptr || pos == out.text.size(), "40 lines and no more");
     } else {
         fuzz::Check(status == tools::kExitUnusable, "a bad run has status 2");
         fuzz::Check(out.text.empty(), "a bad run prints no result");
@@ -53,8 +54,15 @@ void CheckSingle(const tools::Arguments &a)
     }
 }
 
-void CheckBatch(const tools::Arguments &a, std::string_view csv, std::size_t piece)
+void CheckBatch(const tools::Arguments &a, const tools::Analyser *analyser, std::string_view csv,
+                std::size_t piece)
 {
+    std::size_t analysed = 0; // the analysis columns
+    if (analyser) {
+        std::string empty;
+        analyser->appendEmptyColumns(empty);
+        analysed = empty.size();
+    }
     // The records as the batch's own reader sees them, to compare with.
     std::vector<tools::CsvRecord> input;
     {
@@ -68,8 +76,8 @@ void CheckBatch(const tools::Arguments &a, std::string_view csv, std::size_t pie
     fuzz::MemorySource source(csv, piece);
     fuzz::StringSink out;
     fuzz::StringSink err;
-    const int status =
-        tools::RunBatch(source, out, err, {a.decimalSeparator.value_or('.'), a.delimiter, nullptr});
+    const int status = tools::RunBatch(source, out, err,
+                                       {a.decimalSeparator.value_or('.'), a.delimiter, analyser});
     fuzz::Check(status >= 0 && status <= 2, "a known status");
     fuzz::Check(fuzz::CleanLines(err.text), "batch diagnostics are clean lines", err.text);
     if (out.text.empty()) {
@@ -82,7 +90,8 @@ void CheckBatch(const tools::Arguments &a, std::string_view csv, std::size_t pie
     tools::CsvRecord row;
     fuzz::Check(reader.next(row) && !input.empty(), "a header is written first");
     const std::size_t width = input.front().count;
-    fuzz::Check(row.count == width + calc::QTFieldCount + 1, "header: input, results, erreur");
+    fuzz::Check(row.count == width + calc::QTFieldCount + analysed + 1,
+                "header: input, results, erreur");
 
     std::string expectedErr;
     bool anyBad = false;
@@ -101,7 +110,8 @@ void CheckBatch(const tools::Arguments &a, std::string_view csv, std::size_t pie
         }
         if (row.problem == tools::CsvProblem::TooLong)
             return;
-        fuzz::Check(row.count == width + calc::QTFieldCount + 1, "every row is full width");
+        fuzz::Check(row.count == width + calc::QTFieldCount + analysed + 1,
+                    "every row is full width");
         for (std::size_t i = 0; i < width; ++i)
             fuzz::Check(row.field(i) == (i < in.count ? in.field(i) : std::string_view()),
                         "the input columns are copied");
@@ -153,13 +163,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     parsed.error);
         return 0;
     }
-    switch (parsed.arguments.mode) {
+    const tools::Arguments &a = parsed.arguments;
+    std::optional<tools::Analyser> analyser;
+    if (a.criteria)
+        analyser.emplace(*a.criteria, a.decimalSeparator.value_or('.'));
+    const tools::Analyser *analyse = analyser ? &*analyser : nullptr;
+    switch (a.mode) {
     case tools::Mode::Single:
-        fuzz::Check(parsed.arguments.values.size() == 4, "a single run has four values");
-        CheckSingle(parsed.arguments);
+        fuzz::Check(a.values.size() == 4, "a single run has four values");
+        CheckSingle(a, analyse);
         break;
     case tools::Mode::Batch:
-        CheckBatch(parsed.arguments, csv, 1 + size % 5);
+        CheckBatch(a, analyse, csv, 1 + size % 5);
         break;
     case tools::Mode::Help:
     case tools::Mode::Version:
