@@ -1,3 +1,4 @@
+#include "ReportCommand.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "ui/Application.h"
@@ -6,6 +7,7 @@
 #include "ui/Principal.h"
 #include "ui/Propos.h"
 
+#include <csignal>
 #include <cstring>
 #include <iostream>
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr char kHelp[] =
     "Usage : tolvenar [-platform NOM]\n"
+    "        tolvenar --exporter TYPE FICHIER SEXE FREQUENCE QT_MAX QT_MIN\n"
+    "                 [--page corrige|theorique]\n"
     "        tolvenar --help | --version\n"
     "\n"
     "Calculateur d'\u00e9valuation clinique de l'intervalle QT de l'\u00e9lectrocardiogramme.\n"
@@ -20,12 +24,30 @@ constexpr char kHelp[] =
     "Options :\n"
     "  --help, -h       affiche cette aide.\n"
     "  --version        affiche la version.\n"
-    "  -platform NOM    syst\u00e8me de fen\u00eatres de Qt (xcb, wayland, offscreen\u2026).\n";
+    "  -platform NOM    syst\u00e8me de fen\u00eatres de Qt (xcb, wayland, offscreen\u2026).\n"
+    "  --exporter       \u00e9crit le rapport dans FICHIER sans ouvrir de fen\u00eatre, comme\n"
+    "                   l'ic\u00f4ne d'enregistrement :\n"
+    "    TYPE           csv, doc, html, pdf, rtf, txt, xls ou xml ;\n"
+    "    SEXE           Masculin, F\u00e9minin, M, H ou F (majuscules ou minuscules) ;\n"
+    "    FREQUENCE      fr\u00e9quence cardiaque, entier de 10 \u00e0 500 bats/min ;\n"
+    "    QT_MAX         QT maximal, entier de 50 \u00e0 1000 ms ;\n"
+    "    QT_MIN         QT minimal, entier de 50 \u00e0 1000 ms ;\n"
+    "    --page         corrige (les 27 QT corrig\u00e9s, par d\u00e9faut) ou theorique\n"
+    "                   (les 9 QT th\u00e9oriques).\n"
+    "                   N'\u00e9crit rien en cas de succ\u00e8s ; sinon un message sur la sortie\n"
+    "                   d'erreur, et le code de sortie 1 pour des arguments ou des\n"
+    "                   valeurs incorrects, 2 si le fichier n'a pas pu \u00eatre \u00e9crit (un\n"
+    "                   fichier d\u00e9j\u00e0 pr\u00e9sent reste alors intact).\n";
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // A file size limit must fail the write, which is reported, rather than
+    // kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (tolvenar::app::IsReportCommand(argc, argv))
+        return tolvenar::app::RunReportCommand(argc, argv);
     // Answered before the application object exists: they need no display.
     if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
         std::cout << kHelp;

@@ -6,6 +6,7 @@
 #include "PageLines.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 
 #include <algorithm>
@@ -42,15 +43,28 @@ QByteArray rtfText(const QString &text)
     return out;
 }
 
+// A picture's PNG in hexadecimal, encoded once per run.
+const QByteArray &pngHex(resources::Picture picture, const QImage &image)
+{
+    static QHash<int, QByteArray> cache;
+    const int key = static_cast<int>(picture);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        it = cache.insert(key, png.toHex());
+    }
+    return *it;
+}
+
 // A picture as a floating frame behind the text, placed on the page where it
 // stands on paper, its PNG embedded (\\pngblip: read by Word and LibreOffice).
 QByteArray pictureShape(const PagePicture &picture)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
     const QImage image = resources::image(picture.picture);
-    image.save(&buffer, "PNG");
+    const QByteArray &hex = pngHex(picture.picture, image);
     const QRectF box = picture.box;
     const QByteArray width = QByteArray::number(twips(box.width()));
     const QByteArray height = QByteArray::number(twips(box.height()));
@@ -65,7 +79,6 @@ QByteArray pictureShape(const PagePicture &picture)
                      QByteArray::number(image.width()) + "\\pich" +
                      QByteArray::number(image.height()) + "\\picwgoal" + width + "\\pichgoal" +
                      height + "\n";
-    const QByteArray hex = png.toHex();
     for (qsizetype at = 0; at < hex.size(); at += 128)
         out += hex.mid(at, 128) + "\n";
     out += "}}}}}";

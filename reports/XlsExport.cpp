@@ -139,17 +139,24 @@ struct Style
     }
 };
 
-QByteArray workbookStream(const ReportDocument &document)
+// The report read as worksheet cells: one row per report line, one cell per
+// label, and the fonts and cell formats (XF records) the cells use.
+struct Worksheet
 {
-    // Cells and the styles they use.
-    std::map<Style, quint16> styleXf;
-    std::map<std::pair<qreal, bool>, quint16> fontIndex;
     QList<Cell> cells;
-    QList<std::pair<quint16, qreal>> rowHeights; // twips per row, from the labels' boxes
+    QList<std::pair<quint16, qreal>> rowHeights; // row, mm (the line's tallest label)
+    quint16 rows = 0;
     quint16 columns = 1;
+    std::map<std::pair<qreal, bool>, quint16> fontIndex; // (size, bold) -> FONT index
+    std::map<Style, quint16> styleXf;                    // style -> XF index
+};
+
+Worksheet readCells(const ReportDocument &document)
+{
     // Excel expects the first four font records; index 4 does not exist.
     constexpr quint16 kFirstOwnFont = 5;
     constexpr quint16 kFirstCellXf = 16;
+    Worksheet sheet;
     quint16 row = 0;
     for (const ReportPage &page : document.pages) {
         for (const PageLine &line : pageLines(page)) {
@@ -157,25 +164,48 @@ QByteArray workbookStream(const ReportDocument &document)
             qreal height = 0;
             for (const PageLabel *label : line.labels) {
                 const auto fontKey = std::make_pair(label->pointSize, label->bold);
-                if (!fontIndex.count(fontKey)) {
-                    const auto next = static_cast<quint16>(kFirstOwnFont + fontIndex.size());
-                    fontIndex[fontKey] = next;
+                if (!sheet.fontIndex.count(fontKey)) {
+                    const auto next = static_cast<quint16>(kFirstOwnFont + sheet.fontIndex.size());
+                    sheet.fontIndex[fontKey] = next;
                 }
                 const Style style{label->pointSize, label->bold, alignmentCode(label->alignment)};
-                if (!styleXf.count(style)) {
-                    const auto next = static_cast<quint16>(kFirstCellXf + styleXf.size());
-                    styleXf[style] = next;
+                if (!sheet.styleXf.count(style)) {
+                    const auto next = static_cast<quint16>(kFirstCellXf + sheet.styleXf.size());
+                    sheet.styleXf[style] = next;
                 }
-                cells.append({row, column, styleXf[style], label->text});
+                sheet.cells.append({row, column, sheet.styleXf[style], label->text});
                 height = std::max(height, label->box.height());
                 ++column;
             }
-            columns = std::max(columns, column);
-            rowHeights.append({row, height});
+            sheet.columns = std::max(sheet.columns, column);
+            sheet.rowHeights.append({row, height});
             ++row;
         }
     }
+    sheet.rows = row;
+    return sheet;
+}
 
+Bytes window1()
+{
+    Bytes b;
+    b.u16(0);
+    b.u16(0);
+    b.u16(0x3A5C);
+    b.u16(0x2328);
+    b.u16(0x0038);
+    b.u16(0);
+    b.u16(0);
+    b.u16(1);
+    b.u16(0x0258);
+    return b;
+}
+
+// The workbook globals: code page, window, fonts, cell formats, the one
+// style and the sheet's BOUNDSHEET. `boundSheetOffset` receives where the
+// sheet's stream position is to be written once it is known.
+Bytes globalsSubstream(const Worksheet &sheet, qsizetype &boundSheetOffset)
+{
     Bytes globals;
     record(globals, 0x0809, bof(0x0005));
     {
@@ -183,23 +213,11 @@ QByteArray workbookStream(const ReportDocument &document)
         b.u16(1200); // code page: UTF-16
         record(globals, 0x0042, b);
     }
-    {
-        Bytes b; // WINDOW1
-        b.u16(0);
-        b.u16(0);
-        b.u16(0x3A5C);
-        b.u16(0x2328);
-        b.u16(0x0038);
-        b.u16(0);
-        b.u16(0);
-        b.u16(1);
-        b.u16(0x0258);
-        record(globals, 0x003D, b);
-    }
+    record(globals, 0x003D, window1());
     for (int i = 0; i < 4; ++i)
         record(globals, 0x0031, font(12, false));
     std::vector<std::pair<quint16, std::pair<qreal, bool>>> fonts;
-    for (const auto &[key, index] : fontIndex)
+    for (const auto &[key, index] : sheet.fontIndex)
         fonts.push_back({index, key});
     std::sort(fonts.begin(), fonts.end());
     for (const auto &[index, key] : fonts)
@@ -208,13 +226,13 @@ QByteArray workbookStream(const ReportDocument &document)
         record(globals, 0x00E0, xf(0, true, 0));
     record(globals, 0x00E0, xf(0, false, 0));
     std::vector<std::pair<quint16, Style>> xfs;
-    for (const auto &[style, index] : styleXf)
+    for (const auto &[style, index] : sheet.styleXf)
         xfs.push_back({index, style});
     std::sort(xfs.begin(), xfs.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[index, style] : xfs)
         record(globals, 0x00E0,
-               xf(fontIndex[{style.pointSize, style.bold}], false, style.horizontal));
+               xf(sheet.fontIndex.at({style.pointSize, style.bold}), false, style.horizontal));
     {
         Bytes b; // STYLE: built-in "Normal" on XF 0
         b.u16(0x8000);
@@ -222,7 +240,7 @@ QByteArray workbookStream(const ReportDocument &document)
         b.u8(0xFF);
         record(globals, 0x0293, b);
     }
-    const qsizetype boundSheetOffset = globals.size() + 4; // lbPlyPos, patched below
+    boundSheetOffset = globals.size() + 4; // lbPlyPos, after the record header
     {
         Bytes b;
         b.u32(0);
@@ -234,10 +252,29 @@ QByteArray workbookStream(const ReportDocument &document)
         record(globals, 0x0085, b);
     }
     record(globals, 0x000A, Bytes());
+    return globals;
+}
 
-    Bytes sheet;
-    record(sheet, 0x0809, bof(0x0010));
-    for (quint16 c = 0; c < columns; ++c) {
+Bytes window2()
+{
+    Bytes b;
+    b.u16(0x06B6);
+    b.u16(0);
+    b.u16(0);
+    b.u16(0x40);
+    b.u16(0);
+    b.u16(0);
+    b.u16(0);
+    b.u32(0);
+    return b;
+}
+
+// The worksheet: column widths, dimensions, row heights, the cells.
+Bytes sheetSubstream(const Worksheet &sheet)
+{
+    Bytes out;
+    record(out, 0x0809, bof(0x0010));
+    for (quint16 c = 0; c < sheet.columns; ++c) {
         Bytes b; // COLINFO: the caption column wide, the others for values
         b.u16(c);
         b.u16(c);
@@ -245,54 +282,50 @@ QByteArray workbookStream(const ReportDocument &document)
         b.u16(15);
         b.u16(0);
         b.u16(0);
-        record(sheet, 0x007D, b);
+        record(out, 0x007D, b);
     }
     {
-        Bytes b;
+        Bytes b; // DIMENSIONS
         b.u32(0);
-        b.u32(row);
+        b.u32(sheet.rows);
         b.u16(0);
-        b.u16(columns);
+        b.u16(sheet.columns);
         b.u16(0);
-        record(sheet, 0x0200, b);
+        record(out, 0x0200, b);
     }
-    for (const auto &[r, heightMm] : rowHeights) {
+    for (const auto &[r, heightMm] : sheet.rowHeights) {
         Bytes b; // ROW with the line's height
         b.u16(r);
         b.u16(0);
-        b.u16(columns);
+        b.u16(sheet.columns);
         b.u16(static_cast<quint16>(std::lround(heightMm * 1440.0 / 25.4)));
         b.u16(0);
         b.u16(0);
         b.u16(0x0140); // custom height
         b.u16(0x000F);
-        record(sheet, 0x0208, b);
+        record(out, 0x0208, b);
     }
-    for (const Cell &cell : cells) {
+    for (const Cell &cell : sheet.cells) {
         Bytes b; // LABEL
         b.u16(cell.row);
         b.u16(cell.column);
         b.u16(cell.xf);
         b.raw(xlString(cell.text).data());
-        record(sheet, 0x0204, b);
+        record(out, 0x0204, b);
     }
-    {
-        Bytes b; // WINDOW2
-        b.u16(0x06B6);
-        b.u16(0);
-        b.u16(0);
-        b.u16(0x40);
-        b.u16(0);
-        b.u16(0);
-        b.u16(0);
-        b.u32(0);
-        record(sheet, 0x023E, b);
-    }
-    record(sheet, 0x000A, Bytes());
+    record(out, 0x023E, window2());
+    record(out, 0x000A, Bytes());
+    return out;
+}
 
-    QByteArray stream = globals.data();
+QByteArray workbookStream(const ReportDocument &document)
+{
+    const Worksheet sheet = readCells(document);
+    qsizetype boundSheetOffset = 0;
+    QByteArray stream = globalsSubstream(sheet, boundSheetOffset).data();
+    // The BOUNDSHEET record points at the worksheet, which follows the globals.
     qToLittleEndian<quint32>(static_cast<quint32>(stream.size()), stream.data() + boundSheetOffset);
-    stream += sheet.data();
+    stream += sheetSubstream(sheet).data();
     return stream;
 }
 

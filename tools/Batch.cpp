@@ -1,5 +1,6 @@
 #include "tools/Batch.h"
 
+#include "calc/MeasureInput.h"
 #include "tools/Csv.h"
 
 #include <array>
@@ -11,67 +12,6 @@ namespace tolvenar::tools {
 namespace {
 
 using namespace tolvenar::calc;
-
-constexpr std::string_view kMale = "Masculin";
-constexpr std::string_view kFemale = "F\u00e9minin";
-
-// Lower case for ASCII letters and for É (the only non-ASCII letter a sex
-// text can hold), byte for byte on UTF-8.
-std::string FoldCase(std::string_view text)
-{
-    std::string folded;
-    folded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch >= 'A' && ch <= 'Z') {
-            folded.push_back(static_cast<char>(ch - 'A' + 'a'));
-        } else if (ch == '\xC3' && i + 1 < text.size() && text[i + 1] == '\x89') {
-            folded += "\xC3\xA9";
-            ++i;
-        } else {
-            folded.push_back(ch);
-        }
-    }
-    return folded;
-}
-
-std::string ToText(int value)
-{
-    char buf[16];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, res.ptr);
-}
-
-void AddReason(std::string &reasons, std::string_view reason)
-{
-    if (!reasons.empty())
-        reasons += " ; ";
-    reasons += reason;
-}
-
-// Reads one integer measure into `value`; on failure adds the reason.
-void ReadInteger(std::string_view name, std::string_view text, int low, int high, double &value,
-                 std::string &reasons)
-{
-    std::string prefix = std::string(name) + " : ";
-    if (text.empty()) {
-        AddReason(reasons, prefix + "valeur absente");
-        return;
-    }
-    int parsed = 0;
-    try {
-        parsed = ParseMeasure(text);
-    } catch (const ConversionError &e) {
-        AddReason(reasons, prefix + e.what());
-        return;
-    }
-    if (parsed < low || parsed > high) {
-        AddReason(reasons, prefix + ToText(parsed) + " hors des limites (" + ToText(low) +
-                               " \u00e0 " + ToText(high) + ")");
-        return;
-    }
-    value = parsed;
-}
 
 // The header's columns, by role.
 enum Column : std::size_t
@@ -111,34 +51,6 @@ std::string LocateColumns(const CsvRecord &header, std::array<std::size_t, kRequ
 }
 
 } // namespace
-
-std::optional<std::string> SexItemText(std::string_view text)
-{
-    const std::string folded = FoldCase(text);
-    if (folded == "masculin" || folded == "m" || folded == "h")
-        return std::string(kMale);
-    if (folded == "f\u00e9minin" || folded == "f")
-        return std::string(kFemale);
-    return std::nullopt;
-}
-
-std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_view qtMax,
-                         std::string_view qtMin, TQTMeasures &measures)
-{
-    std::string reasons;
-    if (sex.empty()) {
-        AddReason(reasons, "sexe : valeur absente");
-    } else if (auto item = SexItemText(sex)) {
-        measures.SEX = std::move(*item);
-    } else {
-        AddReason(reasons,
-                  "sexe : '" + std::string(sex) + "' inconnu (Masculin, F\u00e9minin, M, F ou H)");
-    }
-    ReadInteger("frequence", hr, 10, 500, measures.FREQUENCE, reasons);
-    ReadInteger("qt_max", qtMax, 50, 1000, measures.MAXIMAL, reasons);
-    ReadInteger("qt_min", qtMin, 50, 1000, measures.MINIMAL, reasons);
-    return reasons;
-}
 
 int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator,
              const Analyser *analyser)
@@ -186,8 +98,8 @@ int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, cha
             reasons = "guillemet non ferm\u00e9";
         } else {
             if (record.count != width)
-                reasons = ToText(static_cast<int>(record.count)) + " champs au lieu de " +
-                          ToText(static_cast<int>(width));
+                reasons = IntegerText(static_cast<int>(record.count)) + " champs au lieu de " +
+                          IntegerText(static_cast<int>(width));
             if (record.count <= width) {
                 const auto value = [&](Column c) -> std::string_view {
                     return where[c] < record.count ? record.field(where[c]) : std::string_view();

@@ -3,6 +3,7 @@
 // What the command-line calculator does with its inputs, apart from reading
 // its arguments: checking one set of measures, and the CSV batch.
 
+#include "calc/MeasureInput.h"
 #include "calc/QTCalculation.h"
 #include "tools/Analyse.h"
 
@@ -19,15 +20,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadRows = 1;
 inline constexpr int kExitUnusable = 2;
 
-// "Masculin" or "Féminin" for a sex text: those two words or M, H (homme) and
-// F, case-insensitive (also for É/é); nullopt otherwise.
-std::optional<std::string> SexItemText(std::string_view text);
-
-// Checks the four texts (sex, HR 10 to 500, QT max and QT min 50 to 1000, all
-// integers) and fills `measures`. Returns the French reasons a text is
-// unusable, joined by " ; ", or an empty string when all four are good.
-std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_view qtMax,
-                         std::string_view qtMin, calc::TQTMeasures &measures);
+// The measures are read as in calc/MeasureInput.h.
+using calc::ReadMeasures;
+using calc::SexItemText;
 
 // Reads a CSV whose header names the columns sexe, frequence, qt_max and qt_min
 // (any order, any case) and writes it back with the 40 result texts and an

@@ -34,6 +34,9 @@ Application::Application(int &argc, char **argv)
     : QApplication(argc, argv), m_decimalSeparator(decimalSeparatorOf(QLocale::system()))
 {
     setApplicationName(QStringLiteral("tolvenar"));
+    // Ties the windows to the menu entry: a Wayland compositor matches the
+    // application id, X desktops the WM_CLASS the entry names.
+    setDesktopFileName(QStringLiteral("org.example.Tolvenar"));
     // No display name: Qt would append it to every window title.
     setWindowIcon(QIcon(resources::pixmap(resources::Picture::AppIcon)));
     resources::installFonts();

@@ -9,6 +9,8 @@
 #include "reports/RegionalSettings.h"
 #include "tests/support/GuiTest.h"
 #include "ui/ExportCommand.h"
+#include "ui/Principal.h"
+#include "ui/widgets/SpinEditInteger.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -445,6 +447,63 @@ private slots:
         QVERIFY(m_notices.isEmpty());
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+
+    // The export icon of the real main window, when the file cannot be
+    // written: the error reaches the error box through the click, and the
+    // window goes on working.
+    void exportIconShowsTheErrorAndCarriesOn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("r.csv"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier contents");
+        }
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        ui::TForm1 form('.');
+        const reports::FieldTextSource source = [&form](const QString &name) {
+            return form.fieldText(name);
+        };
+        reports::TQuickReportImage corrected(source);
+        reports::TQuickReportImageBis predicted(source);
+        form.setReports(&corrected, &predicted);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        letTheWatcherForgetTheSaveDialog();
+        test::expectModal(
+            [&](QWidget *dialog) { save(dialog, int(reports::ExportType::Csv), path); });
+        test::expectModal([](QWidget *box) {
+            auto *question = qobject_cast<QMessageBox *>(box);
+            QVERIFY(question != nullptr);
+            question->button(QMessageBox::Yes)->click();
+        });
+        QString shown;
+        QString title;
+        test::expectModal([&](QWidget *box) {
+            auto *error = qobject_cast<QMessageBox *>(box);
+            QVERIFY(error != nullptr);
+            shown = error->text();
+            title = error->windowTitle();
+            test::clickDialogButton(box, QStringLiteral("OK"));
+        });
+        QTest::mouseClick(form.client()->findChild<QWidget *>(QStringLiteral("Image6")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(test::ModalWatcher::instance().pendingCount(), 0);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        QCOMPARE(shown, QStringLiteral("Impossible de créer le fichier ") + path +
+                            QStringLiteral(" : permission refusée."));
+        QCOMPARE(title, QStringLiteral("TOLVENAR 1.0"));
+        QCOMPARE(readFile(path), QByteArray("earlier contents"));
+
+        auto *rate =
+            form.client()->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITFREQUENCE"));
+        rate->setValue(75);
+        QCOMPARE(form.fieldText(QStringLiteral("EDITINTERVALLE")), QStringLiteral("800"));
     }
 };
 

@@ -4,11 +4,13 @@
 # two it opens its window on: the X server when the user chose nothing (the
 # window can then be dragged and snapped and can centre the windows it
 # opens), the compositor when the user asked for Wayland by QT_QPA_PLATFORM or
-# -platform, or when there is no X display.
-#   wayland_platform.sh PATH/TO/tolvenar
+# -platform, or when there is no X display. Either way the window names the
+# menu entry, so that the desktop shows the entry's name and icon for it.
+#   wayland_platform.sh PATH/TO/tolvenar PATH/TO/ENTRY.desktop
 set -euo pipefail
 program=$1
-for tool in weston Xvfb xdotool xdpyinfo; do
+entry=$2
+for tool in weston Xvfb xdotool xdpyinfo xprop; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 
@@ -55,9 +57,12 @@ run() {
   pids+=($app)
   on_x=no
   on_wayland=no
+  x_class=""
   for _ in $(seq 100); do
-    if [ -n "$x" ] && DISPLAY=$x xdotool search --onlyvisible --name '^ TOLVENAR' >/dev/null 2>&1; then
+    local window
+    if [ -n "$x" ] && window=$(DISPLAY=$x xdotool search --onlyvisible --name '^ TOLVENAR' 2>/dev/null); then
       on_x=yes
+      x_class=$(DISPLAY=$x xprop -id "$(head -1 <<<"$window")" WM_CLASS | sed 's/^[^=]*= //')
     fi
     grep -q 'xdg_toplevel@[0-9]*\.set_title' "$work/$name.log" && on_wayland=yes
     [ $on_x = yes ] || [ $on_wayland = yes ] && break
@@ -73,9 +78,14 @@ run() {
 
 run chosen-nothing "$display" --
 [ $on_x = yes ] && [ $on_wayland = no ] || fail "no choice: X $on_x, Wayland $on_wayland (want X only)"
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] || fail "$entry names no StartupWMClass"
+[ "$x_class" = "\"$wm_class\", \"$wm_class\"" ] || fail "WM_CLASS $x_class, entry $wm_class"
 
 run env-wayland "$display" QT_QPA_PLATFORM=wayland --
 [ $on_x = no ] && [ $on_wayland = yes ] || fail "QT_QPA_PLATFORM=wayland: X $on_x, Wayland $on_wayland"
+app_id="$(basename "$entry" .desktop)"
+grep -qF "set_app_id(\"$app_id\")" "$work/env-wayland.log" || fail "no Wayland application id $app_id"
 
 run arg-wayland "$display" -- -platform wayland
 [ $on_x = no ] && [ $on_wayland = yes ] || fail "-platform wayland: X $on_x, Wayland $on_wayland"

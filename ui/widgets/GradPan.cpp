@@ -60,8 +60,8 @@ QWidget *GradPan::inside()
 void GradPan::placeInside()
 {
     if (m_inside != nullptr)
-        m_inside->setGeometry(rect().adjusted(borderWidth(), borderWidth(), -borderWidth(),
-                                              -borderWidth()));
+        m_inside->setGeometry(
+            rect().adjusted(borderWidth(), borderWidth(), -borderWidth(), -borderWidth()));
 }
 
 void GradPan::resizeEvent(QResizeEvent *event)

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Runs the real program under a private X server, without a window manager or
+# with one (openbox), and reads back from the server what a user sees:
+#  - the window titles, exactly as the window manager gets them;
+#  - the sex list drops down right below its field;
+#  - the keyboard's context-menu key at start asks the quit question;
+#  - the question and notice boxes centred on the main window's frame, also
+#    after the window was dragged elsewhere;
+#  - the help window closes with Escape, and the keyboard comes back;
+#  - quitting ends the program cleanly.
+#   windows_xvfb.sh PATH/TO/tolvenar [openbox]
+set -euo pipefail
+program=$1
+wm=${2:-}
+for tool in Xvfb xdotool xdpyinfo xprop xwininfo $wm; do
+  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+app=""
+xvfb=""
+wmpid=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL${wm:+ (with $wm)}: $*" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=$(tr -dc 0-9 <"$work/display")
+[ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+mkdir -m 700 "$work/runtime"
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+if [ -n "$wm" ]; then
+  HOME="$work" "$wm" >"$work/wm.log" 2>&1 &
+  wmpid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm did not start"
+fi
+
+"$program" >"$work/app.log" 2>&1 &
+app=$!
+
+# The window named exactly $1 (a regular expression), once it shows.
+find_window() {
+  timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+title_of() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+# The outer frame of a window, "x y width height", from the server: its own
+# rectangle grown by the decoration the window manager says it put around it.
+frame_of() {
+  local id=$1 x y w h l=0 r=0 t=0 b=0 extents
+  eval "$(xwininfo -id "$id" | awk '
+    /Absolute upper-left X/ {print "x=" $NF}
+    /Absolute upper-left Y/ {print "y=" $NF}
+    /^ *Width/ {print "w=" $NF}
+    /^ *Height/ {print "h=" $NF}')"
+  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+  [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+# Fails unless the frames of windows $1 and $2 share their centre within a pixel.
+check_centred() {
+  local what=$1 a b ax ay aw ah bx by bw bh dx dy
+  read -r ax ay aw ah <<<"$(frame_of "$2")"
+  read -r bx by bw bh <<<"$(frame_of "$3")"
+  # Twice the centres, to stay in whole numbers.
+  dx=$(((2 * ax + aw) - (2 * bx + bw)))
+  dy=$(((2 * ay + ah) - (2 * by + bh)))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+    fail "$what: frame $ax,$ay ${aw}x$ah not centred on the main window's $bx,$by ${bw}x$bh"
+}
+wait_closed() {
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
+  fail "the window \"$1\" did not close"
+}
+# The main window's client area sits inside its 3-pixel border.
+click_client() {
+  local X Y
+  eval "$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print "X=" $NF} /Absolute upper-left Y/ {print "Y=" $NF}')"
+  xdotool mousemove $((X + 3 + $1)) $((Y + 3 + $2)) click 1
+}
+click_icon() { click_client $(($1 + 11)) $((458 + 11)); }
+question() { # answers the confirmation box that is up with key $2 after checking it ($1)
+  local box
+  box=$(find_window '^Confirmation$') || true
+  [ -n "$box" ] || fail "$1: no question"
+  [ "$(title_of "$box")" = "Confirmation" ] || fail "$1: question titled \"$(title_of "$box")\""
+  sleep 0.3 # the window manager frames it; the box settles in its place
+  check_centred "$1" "$box" "$main"
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key --clearmodifiers "$2"
+  wait_closed '^Confirmation$'
+}
+
+main=$(find_window '^ TOLVENAR \( Version 1\.0 , ') || true
+[ -n "$main" ] || fail "the main window did not show"
+caption=$(title_of "$main")
+case "$caption" in
+  " TOLVENAR ( Version 1.0 , "*" )") ;;
+  *) fail "main window titled \"$caption\"" ;;
+esac
+xprop -id "$main" _NET_WM_ICON_NAME | grep -qx '_NET_WM_ICON_NAME(UTF8_STRING) = "TOLVENAR 1.0"' ||
+  fail "task-bar name: $(xprop -id "$main" _NET_WM_ICON_NAME)"
+sleep 0.5
+
+# The sex list drops down right below its field (client 280, 112, 105 x 19),
+# where the server has the main window: a window manager that framed it must
+# not leave the program placing its lists as if it stood elsewhere.
+read -r main_x main_y _ <<<"$(frame_of "$main")"
+click_client 330 121
+sleep 0.5
+list=""
+for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+  [ "$id" = "$main" ] || list=$id
+done
+[ -n "$list" ] || fail "the sex list did not open"
+read -r list_x list_y _ <<<"$(frame_of "$list")"
+[ "$list_y" = $((main_y + 3 + 112 + 19)) ] && [ "${list_x}" -le $((main_x + 3 + 280)) ] &&
+  [ "${list_x}" -ge $((main_x + 3 + 270)) ] ||
+  fail "the sex list opened at $list_x,$list_y, not below its field"
+xdotool key Escape
+sleep 0.3
+
+# The context-menu key, with nothing clicked yet.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+xdotool key Menu
+question "context-menu key at start" Escape
+
+click_icon 322 # print
+question "print question" alt+n
+
+# Dragged by its surface, right of the icon row, then the quit question.
+eval "$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print "X=" $NF} /Absolute upper-left Y/ {print "Y=" $NF}')"
+xdotool mousemove $((X + 3 + 10)) $((Y + 3 + 300)) mousedown 1 mousemove $((X + 20)) $((Y + 310)) \
+  mousemove $((X - 90)) $((Y + 250)) mouseup 1
+sleep 0.3
+read -r moved_x moved_y _ <<<"$(frame_of "$main")"
+[ "$moved_x,$moved_y" != "$X,$Y" ] || fail "the drag did not move the main window"
+click_icon 558 # quit
+question "quit question after a drag" alt+n
+
+# The help window: its own title; Escape closes it; the keyboard is back on
+# the main window (the context-menu key asks to quit again).
+click_icon 478
+help=$(find_window '^Aide de TOLVENAR$') || true
+[ -n "$help" ] || fail "the help window did not open"
+[ "$(title_of "$help")" = "Aide de TOLVENAR" ] || fail "help window titled \"$(title_of "$help")\""
+xdotool windowfocus --sync "$help" 2>/dev/null || true
+xdotool key Escape
+wait_closed '^Aide de TOLVENAR$'
+xdotool mousemove $((moved_x + 400)) $((moved_y + 300))
+xdotool key Menu
+question "context-menu key after the help window" Escape
+
+kill -0 "$app" 2>/dev/null || fail "the program ended on \"Non\""
+click_icon 558
+box=$(find_window '^Confirmation$') || true
+[ -n "$box" ] || fail "no quit question"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key --clearmodifiers alt+o
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end on \"Oui\""
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" = 0 ] || fail "the program ended with status $status"
+echo "PASS${wm:+ (with $wm)}: exact titles; the sex list below its field; questions centred on the main window; context-menu key asks to quit; Escape closes the help window"
