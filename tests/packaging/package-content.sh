@@ -32,6 +32,7 @@ listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
 expected=$(sort <<'LIST'
 -rwxr-xr-x root/root ./usr/bin/tolvenar
 -rwxr-xr-x root/root ./usr/bin/tolvenar-calc
+-rw-r--r-- root/root ./usr/lib/x86_64-linux-gnu/tolvenar/libtolvenar-analyse.so
 -rw-r--r-- root/root ./usr/share/applications/org.example.Tolvenar.desktop
 -rw-r--r-- root/root ./usr/share/doc/tolvenar/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/tolvenar/copyright
@@ -75,6 +76,11 @@ cp "$check" "$root/usr/bin/help-location-check"
 help=$(cd "$root" && pwd -P)/usr/share/tolvenar/help
 "$root/usr/bin/help-location-check" | grep -qx "index=$help/index.html" || fail "help location"
 rm "$root/usr/bin/help-location-check"
+# The window program writes a report from the command line, from its own
+# unpacked files (pictures, fonts), for the same measures.
+"$root/usr/bin/tolvenar" --exporter txt "$root/report.txt" F 72 440 400 ||
+  fail "unpacked tolvenar --exporter"
+grep -qE '^Formule de BAZETT +481 ms$' "$root/report.txt" || fail "report: $(cat "$root/report.txt")"
 status=0
 QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/tolvenar" >"$root/run.log" 2>&1 || status=$?
 [ "$status" = 124 ] || { cat "$root/run.log" >&2; fail "unpacked tolvenar ended with status $status"; }
