@@ -1,11 +1,14 @@
-# tolvenar_add_test(NAME SOURCES... LIBS... LABEL label [GTEST] [QTEST] [ENV k=v...])
+# tolvenar_add_test(NAME SOURCES... LIBS... LABEL label [GTEST] [QTEST] [ENV k=v...]
+#                   [TIMEOUT s] [WRAPPER command args...])
 # One executable per test file; tests link the layer libraries, never their sources.
+# WRAPPER runs the test through a command that sets up its surroundings (a
+# private CUPS scheduler, another user); the test binary is its last argument.
 find_package(GTest REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Test)
 include(GoogleTest)
 
 function(tolvenar_add_test name)
-  cmake_parse_arguments(T "GTEST;QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "GTEST;QTEST" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV;WRAPPER" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   tolvenar_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
@@ -16,7 +19,7 @@ function(tolvenar_add_test name)
   if(T_QTEST)
     target_link_libraries(${name} PRIVATE Qt6::Test tolvenar_testsupport)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set(timeout 120)
   if(T_TIMEOUT)
     set(timeout ${T_TIMEOUT})

@@ -3,8 +3,14 @@
 #include "ExportFilters.h"
 #include "QuickRep.h"
 
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
 #include <cups/cups.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -58,9 +64,10 @@ struct Destination
     ~Destination() { cupsFreeDests(dest ? 1 : 0, dest); }
 };
 
-} // namespace
-
-void Print(QuickRep &report)
+// Sends the PDF document `makePdf` returns to the default queue as one job
+// named `jobName`: A4 portrait, one copy. The document is made only once a
+// queue that accepts jobs is there; nothing is done without any printer.
+void sendToDefaultPrinter(const QString &jobName, const std::function<QByteArray()> &makePdf)
 {
     Destination queue;
     queue.dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
@@ -81,8 +88,7 @@ void Print(QuickRep &report)
     if (accepting != nullptr && QByteArray(accepting) == "false")
         fail(name, QStringLiteral("elle n'accepte pas de travaux"));
 
-    const ReportDocument document = report.generate();
-    const QByteArray pdf = TQRPDFDocumentFilter(QString()).render(document);
+    const QByteArray pdf = makePdf();
 
     // A4 portrait, one copy, not collated, one-sided, automatic paper source.
     cups_option_t *options = nullptr;
@@ -95,8 +101,7 @@ void Print(QuickRep &report)
     count = cupsAddOption("media-source", "auto", count, &options);
     const std::unique_ptr<cups_option_t, void (*)(cups_option_t *)> freeOptions(
         options, [](cups_option_t *o) { cupsFreeOptions(1, o); });
-    const QByteArray title = report.ReportTitle().toUtf8();
-
+    const QByteArray title = jobName.toUtf8();
     const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name, title.constData(), count, options);
     if (job == 0)
         fail(name, refusal());
@@ -109,6 +114,39 @@ void Print(QuickRep &report)
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name, job, 0);
         fail(name, reason);
     }
+}
+
+} // namespace
+
+void Print(QuickRep &report)
+{
+    sendToDefaultPrinter(report.ReportTitle(), [&report] {
+        const ReportDocument document = report.generate();
+        return TQRPDFDocumentFilter(QString()).render(document);
+    });
+}
+
+void PrintPage(const QString &jobName,
+               const std::function<void(QPainter &painter, const QRectF &sheet)> &paint)
+{
+    // Made like the reports: a one-page A4 portrait PDF handed to the queue.
+    sendToDefaultPrinter(jobName, [&] {
+        QByteArray pdf;
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("Tolvenar"));
+        writer.setTitle(jobName);
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(), QPageLayout::Millimeter));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw std::runtime_error("Impossible de pr\u00e9parer la page \u00e0 imprimer");
+        paint(painter, QRectF(QPointF(), writer.pageLayout().fullRectPixels(600).size()));
+        painter.end();
+        return pdf;
+    });
 }
 
 } // namespace tolvenar::reports

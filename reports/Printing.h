@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
 namespace tolvenar::reports {
 
 class QuickRep;
@@ -11,5 +18,15 @@ class QuickRep;
 // default, when the default queue does not accept jobs, or when the print
 // service refuses the job. A stopped queue that holds the job is no failure.
 void Print(QuickRep &report);
+
+// The same for one page drawn by `paint` on the whole A4 sheet (`sheet` in
+// device units, the painter untransformed), in a job named `jobName`.
+void PrintPage(const QString &jobName,
+               const std::function<void(QPainter &painter, const QRectF &sheet)> &paint);
+
+// The same for one page drawn by `paint` on the whole sheet (`sheet` in
+// device units, the painter untransformed), in a job named `jobName`.
+void PrintPage(const QString &jobName,
+               const std::function<void(QPainter &painter, const QRectF &sheet)> &paint);
 
 } // namespace tolvenar::reports

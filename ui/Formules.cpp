@@ -1,6 +1,8 @@
 #include "Formules.h"
 
 #include "FormulesCaptions.h"
+#include "WindowLook.h"
+#include "calc/FormulaCatalogue.h"
 #include "resources/Fonts.h"
 #include "resources/Pictures.h"
 #include "widgets/ClickImage.h"
@@ -13,6 +15,8 @@
 #include <QStackedWidget>
 
 #include <functional>
+#include <stdexcept>
+#include <string_view>
 
 namespace tolvenar::ui {
 
@@ -22,9 +26,6 @@ using resources::arial;
 using resources::Picture;
 
 constexpr QSize kClientSize(758, 531);
-constexpr QColor kHeadingColor(148, 39, 48);
-constexpr QColor kMaroon(128, 0, 0);
-constexpr QColor kDarkGreen(0, 85, 0);
 constexpr int kMaleIconX = 200;
 constexpr int kFemaleIconX = 224;
 
@@ -32,7 +33,7 @@ QColor captionColor(FormuleCaption::Color color)
 {
     switch (color) {
     case FormuleCaption::Color::Heading:
-        return kHeadingColor;
+        return kHeading;
     case FormuleCaption::Color::Black:
         return Qt::black;
     case FormuleCaption::Color::Maroon:
@@ -43,6 +44,11 @@ QColor captionColor(FormuleCaption::Color color)
         break;
     }
     return QApplication::palette().color(QPalette::WindowText);
+}
+
+QString utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QLabel *pictureLabel(QWidget *parent, const char *name, Picture picture, QPoint at,
@@ -75,14 +81,8 @@ QWidget *captionLabel(QWidget *page, const FormuleCaption &c)
         label->setSymbolFont(symbol, QColor(0, 0, 255));
         w = label;
     } else {
-        auto *label = new QLabel(page);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setText(text);
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, color);
-        label->setPalette(pal);
-        w = label;
+        w = addLabel(page, QString(), text, QRect(c.x, c.y, c.width, c.height), arial(16, true),
+                     color, Qt::AlignLeft | Qt::AlignTop);
     }
     w->setObjectName(QLatin1String(c.objectName));
     w->setFont(arial(16, true));
@@ -122,12 +122,26 @@ void TFormuleForm::buildPages(QWidget *client)
         captionLabel(pages[c.page], c);
     m_notebook->setCurrentIndex(0);
 
+    // Each formula's name label is the one named after its result field
+    // ("NomBAZETT" for EDITBAZETT); screen readers say the caption the
+    // result pages use, without the label's own trailing blanks.
+    for (const calc::CatalogueEntry &entry : calc::kCatalogue) {
+        if (entry.kind != calc::FieldKind::Corrected && entry.kind != calc::FieldKind::Predicted)
+            continue;
+        const QString name = QStringLiteral("Nom") + utf8(entry.stem());
+        auto *label = m_notebook->findChild<QWidget *>(name);
+        if (label == nullptr)
+            throw std::logic_error("the formula window has no name label for a formula");
+        label->setAccessibleName(utf8(entry.caption));
+    }
+
     using Handler = void (TFormuleForm::*)();
     struct VariantRow
     {
         Row row;
         int page;
         int y;
+        calc::QTField field;
         const char *maleCaption;
         const char *femaleCaption;
         const char *maleIcon;
@@ -136,33 +150,41 @@ void TFormuleForm::buildPages(QWidget *client)
         Handler femaleClick;
     };
     static constexpr std::array<VariantRow, RowCount> kVariantRows = {{
-        {AdamsCorrected, 0, 32, "FormuleADAMS", "FormuleADAMSF", "Image2",
+        {AdamsCorrected, 0, 32, calc::QTField::EditADAMS, "FormuleADAMS", "FormuleADAMSF", "Image2",
          &TFormuleForm::Image2Click, "Image1", &TFormuleForm::Image1Click},
-        {AdamsPredicted, 2, 32, "FormuleADAMS2", "FormuleADAMS2F", "Image6",
-         &TFormuleForm::Image6Click, "Image5", &TFormuleForm::Image5Click},
-        {Ashman, 2, 80, "FormuleASHMAN2", "FormuleASHMAN2F", "Image12", &TFormuleForm::Image12Click,
-         "Image9", &TFormuleForm::Image9Click},
-        {BazettPredicted, 2, 104, "FormuleBAZETT2", "FormuleBAZETT2F", "Image16",
-         &TFormuleForm::Image16Click, "Image15", &TFormuleForm::Image15Click},
-        {Shipley, 2, 224, "FormuleSHIPLEY2", "FormuleSHIPLEY2F", "Image18",
-         &TFormuleForm::Image18Click, "Image17", &TFormuleForm::Image17Click},
+        {AdamsPredicted, 2, 32, calc::QTField::EditADAMS2, "FormuleADAMS2", "FormuleADAMS2F",
+         "Image6", &TFormuleForm::Image6Click, "Image5", &TFormuleForm::Image5Click},
+        {Ashman, 2, 80, calc::QTField::EditASHMAN2, "FormuleASHMAN2", "FormuleASHMAN2F", "Image12",
+         &TFormuleForm::Image12Click, "Image9", &TFormuleForm::Image9Click},
+        {BazettPredicted, 2, 104, calc::QTField::EditBAZETT2, "FormuleBAZETT2", "FormuleBAZETT2F",
+         "Image16", &TFormuleForm::Image16Click, "Image15", &TFormuleForm::Image15Click},
+        {Shipley, 2, 224, calc::QTField::EditSHIPLEY2, "FormuleSHIPLEY2", "FormuleSHIPLEY2F",
+         "Image18", &TFormuleForm::Image18Click, "Image17", &TFormuleForm::Image17Click},
     }};
     for (const VariantRow &v : kVariantRows) {
         QWidget *page = pages[v.page];
         m_rows[v.row] = {page->findChild<QWidget *>(QLatin1String(v.maleCaption)),
                          page->findChild<QWidget *>(QLatin1String(v.femaleCaption))};
-        Q_ASSERT(m_rows[v.row].male != nullptr && m_rows[v.row].female != nullptr);
+        if (m_rows[v.row].male == nullptr || m_rows[v.row].female == nullptr)
+            throw std::logic_error("a sex-variant row of the formula window lacks a caption");
+        const QString caption = utf8(calc::CatalogueEntryOf(v.field).caption);
         pictureLabel(page, v.maleIcon, Picture::MaleSymbol, {kMaleIconX, v.y},
-                     [this, click = v.maleClick] { (this->*click)(); });
+                     [this, click = v.maleClick] { (this->*click)(); })
+            ->setAccessibleName(caption + QStringLiteral(" chez l' homme"));
         pictureLabel(page, v.femaleIcon, Picture::FemaleSymbol, {kFemaleIconX, v.y},
-                     [this, click = v.femaleClick] { (this->*click)(); });
+                     [this, click = v.femaleClick] { (this->*click)(); })
+            ->setAccessibleName(caption + QStringLiteral(" chez la femme"));
     }
 }
 
 void TFormuleForm::buildIcons(QWidget *client)
 {
-    pictureLabel(client, "Image10", Picture::ArrowLeft, {348, 430}, [this] { Image10Click(); });
-    pictureLabel(client, "Image11", Picture::ArrowRight, {388, 430}, [this] { Image11Click(); });
+    pictureLabel(client, "Image10", Picture::ArrowLeft, {348, 430}, [this] {
+        Image10Click();
+    })->setAccessibleName(QStringLiteral("Page précédente"));
+    pictureLabel(client, "Image11", Picture::ArrowRight, {388, 430}, [this] {
+        Image11Click();
+    })->setAccessibleName(QStringLiteral("Page suivante"));
 }
 
 int TFormuleForm::pageIndex() const

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSizeGrip>
@@ -64,8 +65,10 @@ HelpViewer::HelpViewer(QWidget *parent)
     auto *grip = new QSizeGrip(this);
     grip->setObjectName(QStringLiteral("HelpSizeGrip"));
 
+    // A one-pixel outline: without a window manager's frame, the window
+    // would not stand out from the main window under it.
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(m_browser, 1);
@@ -81,6 +84,13 @@ HelpViewer::HelpViewer(QWidget *parent)
 
     setMinimumSize(kMinimumSize);
     resize(kStartSize);
+}
+
+void HelpViewer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Shadow));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 QString HelpViewer::missingFileText(const QString &path)

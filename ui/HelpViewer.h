@@ -37,6 +37,9 @@ public:
 
     QTextBrowser *browser() const { return m_browser; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QTextBrowser *m_browser;
     Magnetic *m_magnetic;

@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "AnalyseHook.h"
 #include "Application.h"
 #include "ClipboardSummary.h"
 #include "CommandBoundary.h"
@@ -50,21 +51,22 @@ struct Icon
     int left;
     Picture picture;
     void (TForm1::*handler)();
+    const char *action; // its accessible name (UTF-8)
 };
 
 constexpr int kIconTop = 458;
 
 const Icon kIcons[] = {
-    {"Image16", 202, Picture::IconReset, &TForm1::Image16Click},
-    {"Image8", 242, Picture::IconCopy, &TForm1::Image8Click},
-    {"Image6", 282, Picture::IconSave, &TForm1::Image6Click},
-    {"Image2", 322, Picture::IconPrint, &TForm1::Image2Click},
-    {"Image10", 362, Picture::IconPrevious, &TForm1::Image10Click},
-    {"Image11", 398, Picture::IconNext, &TForm1::Image11Click},
-    {"Image3", 438, Picture::IconFormulas, &TForm1::Image3Click},
-    {"Image5", 478, Picture::IconHelp, &TForm1::Image5Click},
-    {"Image7", 518, Picture::IconAbout, &TForm1::Image7Click},
-    {"Image9", 558, Picture::IconQuit, &TForm1::Image9Click},
+    {"Image16", 202, Picture::IconReset, &TForm1::Image16Click, "Réinitialiser les mesures"},
+    {"Image8", 242, Picture::IconCopy, &TForm1::Image8Click, "Copier les résultats"},
+    {"Image6", 282, Picture::IconSave, &TForm1::Image6Click, "Enregistrer les résultats"},
+    {"Image2", 322, Picture::IconPrint, &TForm1::Image2Click, "Imprimer les résultats"},
+    {"Image10", 362, Picture::IconPrevious, &TForm1::Image10Click, "Page précédente"},
+    {"Image11", 398, Picture::IconNext, &TForm1::Image11Click, "Page suivante"},
+    {"Image3", 438, Picture::IconFormulas, &TForm1::Image3Click, "Liste des formules"},
+    {"Image5", 478, Picture::IconHelp, &TForm1::Image5Click, "Aide"},
+    {"Image7", 518, Picture::IconAbout, &TForm1::Image7Click, "À propos"},
+    {"Image9", 558, Picture::IconQuit, &TForm1::Image9Click, "Quitter le programme"},
 };
 
 } // namespace
@@ -111,6 +113,11 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
     connect(f1, &QShortcut::activated, this,
             [this] { runCommand([this] { showHelpContext(0); }); });
 
+    m_analyse = new AnalyseHook(
+        this,
+        AnalyseHost{[this](const QString &name) { return fieldText(name); }, m_decimalSeparator},
+        m_fields);
+
     FormCreate();
 }
 
@@ -127,7 +134,7 @@ void TForm1::buildDecoration()
     banner->setGeometry(-29, -8, 849, 105);
     banner->setBorderStyle(GradPan::BorderStyle::Single);
     banner->setColorStart(Qt::white);
-    banner->setColorEnd(QColor(128, 128, 128));
+    banner->setColorEnd(kBandGrey);
     m_magnetic->attach(banner);
     auto *image1 = new ClickImage(Picture::BannerMain, banner);
     image1->setObjectName(QStringLiteral("Image1"));
@@ -146,7 +153,7 @@ void TForm1::buildDecoration()
     auto *wave = new WavePanel(strip->inside());
     wave->setObjectName(QStringLiteral("WavePanel1"));
     wave->setGeometry(-3, -11, 792, 17);
-    wave->setFromColor(QColor(128, 128, 128));
+    wave->setFromColor(kBandGrey);
     wave->setToColor(Qt::white);
     wave->setStepSize(15);
     wave->setStepColor(5);
@@ -164,8 +171,8 @@ void TForm1::buildDecoration()
     mail->setText(QString::fromUtf8(kMailCaption));
     mail->setHoverCaption(QString::fromUtf8(kMailHoverCaption));
     mail->setUrl(QString::fromUtf8(kMailAddress));
-    mail->setNormalColor(QColor(kMaroon));
-    mail->setHoverColor(QColor(kMaroon));
+    mail->setNormalColor(kMaroon);
+    mail->setHoverColor(kMaroon);
     mail->setGeometry(273, 528, 245, 25);
     // Like every label, a drag from it moves the window, and opens nothing.
     m_magnetic->attach(mail);
@@ -178,6 +185,7 @@ void TForm1::buildIconRow()
         image->setObjectName(QString::fromLatin1(icon.name));
         image->setGeometry(icon.left, kIconTop, 22, 22);
         image->setCursor(Qt::PointingHandCursor);
+        image->setAccessibleName(QString::fromUtf8(icon.action));
         connect(image, &ClickImage::clicked, this, commandSlot(this, icon.handler));
         m_magnetic->attach(image);
     }

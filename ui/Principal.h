@@ -19,6 +19,7 @@ class TQuickReportImageBis;
 
 namespace tolvenar::ui {
 
+class AnalyseHook;
 class ExportCommand;
 class FlatComboBox;
 class FlatEdit;
@@ -79,6 +80,8 @@ public:
     HelpViewer *helpViewer() const;
     // The export command and its save dialog SaveDialogFICHIERS, made on first use.
     ExportCommand *exportCommand();
+    // The analysis window's hook: F2, double-clicks on the results, tooltips.
+    AnalyseHook *analyse() const { return m_analyse; }
 
 public slots:
     void XiButton5Click();
@@ -133,6 +136,7 @@ private:
     reports::TQuickReportImage *m_corrected = nullptr;
     reports::TQuickReportImageBis *m_predicted = nullptr;
     ExportCommand *m_export = nullptr;
+    AnalyseHook *m_analyse = nullptr;
 };
 
 } // namespace tolvenar::ui

@@ -3,6 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "AnalyseHook.h"
 #include "CommandBoundary.h"
 #include "calc/FormulaCatalogue.h"
 #include "widgets/ClickImage.h"
@@ -10,6 +11,8 @@
 #include "widgets/FlatEdit.h"
 #include "widgets/Magnetic.h"
 #include "widgets/SpinEditInteger.h"
+
+#include <array>
 
 namespace tolvenar::ui {
 
@@ -25,12 +28,16 @@ struct SpinSetting
     int maxValue;
     int increment;
     int start;
+    const char *caption; // for screen readers, with the unit (UTF-8)
+    const char *unit;
 };
 
 constexpr SpinSetting kSpins[] = {
-    {"EDITFREQUENCE", QRect(280, 136, 105, 20), 10, 500, 1, 60},
-    {"EDITMAXIMAL", QRect(664, 112, 105, 20), 50, 1000, 5, 400},
-    {"EditMINIMAL", QRect(664, 136, 105, 20), 50, 1000, 5, 400},
+    {"EDITFREQUENCE", QRect(280, 136, 105, 20), 10, 500, 1, 60, "Fréquence cardiaque", "bats/min"},
+    {"EDITMAXIMAL", QRect(664, 112, 105, 20), 50, 1000, 5, 400, "Intervalle QT maximal mesuré",
+     "ms"},
+    {"EditMINIMAL", QRect(664, 136, 105, 20), 50, 1000, 5, 400, "Intervalle QT minimal mesuré",
+     "ms"},
 };
 
 struct Caption
@@ -60,10 +67,12 @@ constexpr int kLabelHeight = 19;
 void TForm1::buildInputArea()
 {
     const QFont captionFont = arial(16);
-    for (const Caption &c : kCaptions) {
-        QLabel *label = addLabel(m_client, QString(), QString::fromUtf8(c.text),
-                                 QRect(c.at, QSize(0, kLabelHeight)), captionFont);
-        m_magnetic->attach(label);
+    std::array<QLabel *, std::size(kCaptions)> captions{};
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const Caption &c = kCaptions[i];
+        captions[i] = addLabel(m_client, QString(), QString::fromUtf8(c.text),
+                               QRect(c.at, QSize(0, kLabelHeight)), captionFont);
+        m_magnetic->attach(captions[i]);
     }
     for (int i = 0; i < static_cast<int>(std::size(kUnits)); ++i) {
         QLabel *label = addLabel(m_client, QString(), QString::fromUtf8(kUnits[i].text),
@@ -81,11 +90,12 @@ void TForm1::buildInputArea()
     m_sex->setObjectName(QStringLiteral("COMBOSEX"));
     m_sex->setFont(defaultFont());
     m_sex->setGeometry(280, 112, 105, 19);
-    m_sex->setColor(QColor(kPaleYellow));
+    m_sex->setColor(kPaleYellow);
     m_sex->setArrowColor(Qt::white);
     m_sex->setItemHeight(13);
     m_sex->addItems({QStringLiteral("Masculin"), QStringLiteral("Féminin")});
     m_sex->setCurrentIndex(-1);
+    describeForAccessibility(m_sex, QStringLiteral("Sexe"), QString());
 
     SpinEditInteger **spins[] = {&m_frequence, &m_maximal, &m_minimal};
     for (int i = 0; i < 3; ++i) {
@@ -97,7 +107,13 @@ void TForm1::buildInputArea()
         spin->setRange(s.minValue, s.maxValue);
         spin->setIncrement(s.increment);
         spin->setValue(s.start);
-        spin->setColor(QColor(kPaleYellow));
+        spin->setColor(kPaleYellow);
+        describeForAccessibility(spin, QString::fromUtf8(s.caption), QString::fromUtf8(s.unit));
+        // Reached with Tab as well as by a click, so that the keyboard alone
+        // can enter every measure (Up and Down step it); the focus goes to
+        // its text, which shows it selected.
+        spin->setFocusPolicy(Qt::StrongFocus);
+        spin->editor()->setFocusPolicy(Qt::StrongFocus);
         *spins[i] = spin;
     }
 
@@ -115,6 +131,15 @@ void TForm1::buildInputArea()
         describeForAccessibility(field, qtText(entry.caption), qtText(calc::UnitText(entry.unit)));
         m_fields[static_cast<std::size_t>(entry.field)] = field;
     }
+
+    // Each caption labels its control for assistive technologies, in the
+    // order of kCaptions.
+    QWidget *const labelled[] = {
+        m_sex,     m_frequence, m_fields[int(calc::QTField::EDITINTERVALLE)],
+        m_maximal, m_minimal,   m_fields[int(calc::QTField::EditDISPERSION)]};
+    static_assert(std::size(labelled) == std::size(kCaptions));
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        captions[i]->setBuddy(labelled[i]);
 }
 
 void TForm1::FormCreate()
@@ -137,6 +162,7 @@ void TForm1::XiButton5Click()
     calc::CalculateQT(measures, m_results, m_texts, m_decimalSeparator);
     for (int i = 0; i < calc::QTFieldCount; ++i)
         m_fields[i]->setText(QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]));
+    m_analyse->resultsChanged();
 }
 
 QString TForm1::fieldText(const QString &componentName) const

@@ -52,7 +52,7 @@ void TForm1::buildPages()
         auto *page = new QWidget(m_notebook);
         page->setObjectName(QString::fromLatin1(p.name));
         addLabel(page, QString(), QString::fromUtf8(p.heading), QRect(0, 0, 265, 21), bold,
-                 QColor(kHeading));
+                 kHeading);
         m_notebook->addWidget(page);
         m_magnetic->attach(page);
     }
@@ -64,7 +64,7 @@ void TForm1::buildPages()
         QWidget *page = m_notebook->widget(static_cast<int>(row.page));
         const int column = row.column == calc::PageColumn::Left ? 0 : 1;
         const int top = kFirstRowTop + row.row * kRowPitch;
-        const QColor colour = row.emphasised ? QColor(kMaroon) : QColor(Qt::black);
+        const QColor colour = row.emphasised ? kMaroon : QColor(Qt::black);
         QLabel *caption =
             addLabel(page, QString(), qtText(row.caption),
                      QRect(kCaptionLeft[column], top, 0, kCaptionHeight), bold, colour);
@@ -80,8 +80,8 @@ void TForm1::buildPages()
         field->setObjectName(qtText(row.component));
         field->setFont(defaultFont());
         field->setGeometry(kFieldLeft[column], top, 105, 19);
-        field->setColor(row.highlighted ? QColor(kPaleYellow) : QColor(Qt::white));
-        field->setBorderColor(QColor(kFieldBorder));
+        field->setColor(row.highlighted ? kPaleYellow : QColor(Qt::white));
+        field->setBorderColor(kFieldBorder);
         field->setFocusPolicy(Qt::TabFocus);
         describeForAccessibility(field, qtText(row.caption), qtText(calc::UnitText(row.unit)));
         m_fields[static_cast<std::size_t>(row.field)] = field;

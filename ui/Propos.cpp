@@ -1,5 +1,6 @@
 #include "Propos.h"
 
+#include "WindowLook.h"
 #include "resources/Fonts.h"
 #include "resources/Pictures.h"
 #include "widgets/AsUrlLabel.h"
@@ -17,34 +18,11 @@ namespace {
 using resources::arial;
 
 constexpr QSize kClientSize(401, 236);
-constexpr QColor kNavy(0, 0, 128);
-constexpr QColor kMaroon(128, 0, 0);
 constexpr int kLineDelay = 1250;
 
 constexpr const char *kWebAddress = "https://tolvenar.example.org";
 constexpr const char *kMailCaption = "info@tolvenar.example.org";
 constexpr const char *kMailAddress = "mailto:info@tolvenar.example.org";
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QFont &font,
-              QRect geometry, Qt::Alignment alignment)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    l->setAlignment(alignment);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(pal);
-    if (geometry.isEmpty()) {
-        l->move(geometry.topLeft());
-        l->adjustSize();
-    } else {
-        l->setGeometry(geometry);
-    }
-    return l;
-}
 
 AsUrlLabel *link(QWidget *parent, const char *name, const char *caption, const char *address,
                  QRect geometry, Qt::Alignment alignment, QColor hoverColor)
@@ -94,13 +72,13 @@ TProposForm::TProposForm(QWidget *parent) : ReferenceDialog(parent)
     banner->move(header->clientOffset() + QPoint(52, 3));
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    label(client, "Label6", QString::fromUtf8("Logiciel développé par le"), arial(16, true),
-          QRect(55, 72, 289, 22), centred);
+    addLabel(client, QStringLiteral("Label6"), QString::fromUtf8("Logiciel développé par le"),
+             QRect(55, 72, 289, 22), arial(16, true), Qt::black, centred);
     // 24 high, not 22: the descenders of the 21-pixel line would be cut.
-    label(client, "Label5", QStringLiteral("projet Tolvenar"), arial(21, false),
-          QRect(55, 92, 289, 24), centred);
-    label(client, "Label2", QString::fromUtf8("Électrocardiographie clinique"), arial(16, false),
-          QRect(55, 116, 289, 22), centred);
+    addLabel(client, QStringLiteral("Label5"), QStringLiteral("projet Tolvenar"),
+             QRect(55, 92, 289, 24), arial(21, false), Qt::black, centred);
+    addLabel(client, QStringLiteral("Label2"), QString::fromUtf8("Électrocardiographie clinique"),
+             QRect(55, 116, 289, 22), arial(16, false), Qt::black, centred);
 
     // Created after the labels above, so the specialty line, which it overlaps
     // by two pixels, is part of its background.
@@ -116,12 +94,12 @@ TProposForm::TProposForm(QWidget *parent) : ReferenceDialog(parent)
 
     addBand(client, "GradPan2", QRect(-6, 170, 414, 10));
 
-    label(client, "Label4", QStringLiteral("Site Web :"), arial(16, true), QRect(60, 184, 0, 0),
-          Qt::AlignLeft | Qt::AlignTop);
+    addLabel(client, QStringLiteral("Label4"), QStringLiteral("Site Web :"), QRect(60, 184, 0, 0),
+             arial(16, true), Qt::black, Qt::AlignLeft | Qt::AlignTop);
     link(client, "AsUrlLabel3", kWebAddress, kWebAddress, QRect(143, 184, 206, 18),
          Qt::AlignLeft | Qt::AlignTop, kNavy);
-    label(client, "Label1", QStringLiteral("E mail :"), arial(16, true), QRect(74, 204, 0, 0),
-          Qt::AlignLeft | Qt::AlignTop);
+    addLabel(client, QStringLiteral("Label1"), QStringLiteral("E mail :"), QRect(74, 204, 0, 0),
+             arial(16, true), Qt::black, Qt::AlignLeft | Qt::AlignTop);
     link(client, "AsUrlLabel2", kMailCaption, kMailAddress, QRect(135, 204, 200, 18),
          Qt::AlignLeft | Qt::AlignVCenter, kMaroon);
 

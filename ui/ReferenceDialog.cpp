@@ -1,5 +1,7 @@
 #include "ReferenceDialog.h"
 
+#include "WindowLook.h"
+
 #include "widgets/CentredOver.h"
 #include "widgets/GradPan.h"
 
@@ -22,7 +24,7 @@ GradPan *ReferenceDialog::addBand(QWidget *parent, const char *name, QRect geome
     pan->setObjectName(QLatin1String(name));
     pan->setGeometry(geometry);
     pan->setColorStart(Qt::white);
-    pan->setColorEnd(QColor(128, 128, 128));
+    pan->setColorEnd(kBandGrey);
     pan->setBorderStyle(GradPan::BorderStyle::Sunken);
     return pan;
 }

@@ -32,6 +32,7 @@ listing=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort)
 expected=$(sort <<'LIST'
 -rwxr-xr-x root/root ./usr/bin/tolvenar
 -rwxr-xr-x root/root ./usr/bin/tolvenar-calc
+-rw-r--r-- root/root ./usr/lib/x86_64-linux-gnu/tolvenar/libtolvenar-analyse.so
 -rw-r--r-- root/root ./usr/share/applications/org.example.Tolvenar.desktop
 -rw-r--r-- root/root ./usr/share/doc/tolvenar/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/tolvenar/copyright

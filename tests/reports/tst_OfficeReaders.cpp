@@ -191,7 +191,7 @@ private slots:
             results[it.key()] = it.value();
 
         for (const QString &name :
-             {"r-doc", "r-html", "r-rtf", "r-txt", "r-xls", "r-xml", "r-csv"}) {
+             QStringList{"r-doc", "r-html", "r-rtf", "r-txt", "r-xls", "r-xml", "r-csv"}) {
             QVERIFY2(results.contains(name), qPrintable(name + QStringLiteral(" not converted")));
             const QString text = results[name].toObject()[QStringLiteral("text")].toString();
             const QString missing = firstOutOfOrder(text);
@@ -204,7 +204,7 @@ private slots:
                     .toString()
                     .startsWith(kInOrder.first()));
         // The banner and the grey strip of the page.
-        for (const QString &name : {"r-doc", "r-rtf"})
+        for (const QString &name : QStringList{"r-doc", "r-rtf"})
             QCOMPARE(results[name].toObject()[QStringLiteral("images")].toInt(), 2);
     }
 

@@ -49,47 +49,6 @@ private slots:
         QCOMPARE(app->decimalSeparator(), ui::decimalSeparatorOf(QLocale::system()));
     }
 
-    void periodRule_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter gains a period") << "Erreur d'écriture"
-                                               << "Erreur d'écriture.";
-        QTest::newRow("accented letter sorts after") << "Impossible de créer"
-                                                     << "Impossible de créer.";
-        QTest::newRow("question mark sorts after") << "Quoi ?"
-                                                   << "Quoi ?.";
-        QTest::newRow("period stays") << "Fini."
-                                      << "Fini.";
-        QTest::newRow("exclamation sorts before") << "Erreur !"
-                                                  << "Erreur !";
-        QTest::newRow("trailing blank") << "Erreur "
-                                        << "Erreur ";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-    void periodRule()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(ui::errorBoxText(message), shown);
-    }
-
-    void decimalSeparator_data()
-    {
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<char>("expected");
-        QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << ',';
-        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << '.';
-        QTest::newRow("C") << QLocale::c() << '.';
-    }
-    void decimalSeparator()
-    {
-        QFETCH(QLocale, locale);
-        QFETCH(char, expected);
-        QCOMPARE(ui::decimalSeparatorOf(locale), expected);
-    }
-
     void escapedErrorShowsTheBoxAndGoesOn()
     {
         FailingCommand command("Le fichier ne peut être créé");

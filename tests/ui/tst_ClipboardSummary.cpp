@@ -1,4 +1,5 @@
-#include "tests/support/GuiTest.h"
+#include <QTest>
+
 #include "ui/ClipboardSummary.h"
 
 using tolvenar::ui::clipboardSummary;
@@ -19,8 +20,6 @@ class TestClipboardSummary : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }
-
     void pageChoosesTheKind()
     {
         QCOMPARE(summaryKindOfPage(0), SummaryKind::Corrected);
@@ -117,5 +116,5 @@ private slots:
     }
 };
 
-TOLVENAR_GUI_TEST_MAIN(TestClipboardSummary)
+QTEST_GUILESS_MAIN(TestClipboardSummary)
 #include "tst_ClipboardSummary.moc"

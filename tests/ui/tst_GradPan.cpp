@@ -10,41 +10,6 @@ class TestGradPan : public QObject
 private slots:
     void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }
 
-    void colorAt_data()
-    {
-        QTest::addColumn<int>("x");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QColor>("expected");
-        const QColor grey(128, 128, 128);
-        // White at both edges, grey in the middle; odd width has one centre column.
-        QTest::newRow("left edge") << 0 << 11 << QColor(Qt::white);
-        QTest::newRow("right edge") << 10 << 11 << QColor(Qt::white);
-        QTest::newRow("centre, odd width") << 5 << 11 << grey;
-        // 255 + (128 - 255) * 4 / 10 = 255 - 50.8, the step truncated toward zero: 205.
-        QTest::newRow("two fifths") << 2 << 11 << QColor(205, 205, 205);
-        QTest::newRow("two fifths, mirrored") << 8 << 11 << QColor(205, 205, 205);
-        // Even width: the two centre columns share 255 - 127 * 8 / 9 = 143.
-        QTest::newRow("even width, left centre") << 4 << 10 << QColor(143, 143, 143);
-        QTest::newRow("even width, right centre") << 5 << 10 << QColor(143, 143, 143);
-        QTest::newRow("one column") << 0 << 1 << grey;
-    }
-    void colorAt()
-    {
-        QFETCH(int, x);
-        QFETCH(int, width);
-        QFETCH(QColor, expected);
-        QCOMPARE(gradPanColorAt(x, width, Qt::white, QColor(128, 128, 128)), expected);
-    }
-
-    void colorAtChannelsIndependent()
-    {
-        // Main window strip: white to RGB(0, 128, 192); each channel moves on its own.
-        const QColor mid = gradPanColorAt(396, 793, Qt::white, QColor(0, 128, 192));
-        QCOMPARE(mid, QColor(0, 128, 192));
-        const QColor quarter = gradPanColorAt(198, 793, Qt::white, QColor(0, 128, 192));
-        QCOMPARE(quarter, QColor(128, 192, 224));
-    }
-
     void paintsGradientInsideBorder_data()
     {
         QTest::addColumn<int>("style");

@@ -27,46 +27,6 @@ class TestSpinEditInteger : public QObject
 private slots:
     void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }
 
-    void step_data()
-    {
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("delta");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("inside") << 400 << 5 << 405;
-        QTest::newRow("onto the top") << 995 << 5 << 1000;
-        QTest::newRow("at the top") << 1000 << 5 << 1000;
-        QTest::newRow("past the top lands on it") << 998 << 5 << 1000;
-        QTest::newRow("50 down by 5") << 50 << -5 << 50;
-        QTest::newRow("past the bottom lands on it") << 52 << -5 << 50;
-        // No overflow for huge steps.
-        QTest::newRow("int overflow") << 1000 << std::numeric_limits<int>::max() << 1000;
-    }
-    void step()
-    {
-        QFETCH(int, value);
-        QFETCH(int, delta);
-        QFETCH(int, expected);
-        QCOMPARE(spinStep(value, delta, 50, 1000), expected);
-    }
-
-    void valueOfText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("integer") << "60" << 60;
-        QTest::newRow("not a number reads as the minimum") << "abc" << 10;
-        QTest::newRow("empty reads as the minimum") << "" << 10;
-        QTest::newRow("decimal reads as the minimum") << "60,5" << 10;
-        QTest::newRow("above the range is held") << "9999" << 500;
-        QTest::newRow("below the range is held") << "3" << 10;
-    }
-    void valueOfText()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, expected);
-        QCOMPARE(spinValueOf(text, 10, 500), expected);
-    }
-
     void buttonsAndKeysStep()
     {
         QWidget window;

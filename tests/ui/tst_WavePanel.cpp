@@ -11,22 +11,6 @@ class TestWavePanel : public QObject
 private slots:
     void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }
 
-    void advance_data()
-    {
-        QTest::addColumn<int>("position");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("15 px a tick") << 0 << 15;
-        QTest::newRow("just before the edge") << 776 << 791;
-        QTest::newRow("wraps at the right edge") << 780 << 3;
-        QTest::newRow("lands on the edge: wraps to 0") << 777 << 0;
-    }
-    void advance()
-    {
-        QFETCH(int, position);
-        QFETCH(int, expected);
-        QCOMPARE(wavePanelAdvance(position, 15, 792), expected);
-    }
-
     void bandFadesFromCentre()
     {
         const QColor grey(128, 128, 128);

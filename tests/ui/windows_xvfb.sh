@@ -2,6 +2,7 @@
 # Runs the real program under a private X server, without a window manager or
 # with one (openbox), and reads back from the server what a user sees:
 #  - the window titles, exactly as the window manager gets them;
+#  - the sex list drops down right below its field;
 #  - the keyboard's context-menu key at start asks the quit question;
 #  - the question and notice boxes centred on the main window's frame, also
 #    after the window was dragged elsewhere;
@@ -113,6 +114,24 @@ xprop -id "$main" _NET_WM_ICON_NAME | grep -qx '_NET_WM_ICON_NAME(UTF8_STRING) =
   fail "task-bar name: $(xprop -id "$main" _NET_WM_ICON_NAME)"
 sleep 0.5
 
+# The sex list drops down right below its field (client 280, 112, 105 x 19),
+# where the server has the main window: a window manager that framed it must
+# not leave the program placing its lists as if it stood elsewhere.
+read -r main_x main_y _ <<<"$(frame_of "$main")"
+click_client 330 121
+sleep 0.5
+list=""
+for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+  [ "$id" = "$main" ] || list=$id
+done
+[ -n "$list" ] || fail "the sex list did not open"
+read -r list_x list_y _ <<<"$(frame_of "$list")"
+[ "$list_y" = $((main_y + 3 + 112 + 19)) ] && [ "${list_x}" -le $((main_x + 3 + 280)) ] &&
+  [ "${list_x}" -ge $((main_x + 3 + 270)) ] ||
+  fail "the sex list opened at $list_x,$list_y, not below its field"
+xdotool key Escape
+sleep 0.3
+
 # The context-menu key, with nothing clicked yet.
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool key Menu
@@ -156,4 +175,4 @@ status=0
 wait "$app" || status=$?
 app=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
-echo "PASS${wm:+ (with $wm)}: exact titles; questions centred on the main window; context-menu key asks to quit; Escape closes the help window"
+echo "PASS${wm:+ (with $wm)}: exact titles; the sex list below its field; questions centred on the main window; context-menu key asks to quit; Escape closes the help window"

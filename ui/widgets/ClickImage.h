@@ -7,7 +7,9 @@
 namespace tolvenar::ui {
 
 // A picture of the window (icon, banner, decoration), rendered for the
-// screen's pixel density. A left press and release on it is a click.
+// screen's pixel density. A left press and release on it is a click. To
+// assistive technologies an image that runs a command is a button with a
+// press action; give it its action as accessible name.
 class ClickImage : public QLabel
 {
     Q_OBJECT
@@ -16,6 +18,8 @@ public:
     explicit ClickImage(resources::Picture picture, QWidget *parent = nullptr);
 
     resources::Picture picture() const { return m_picture; }
+    // Whether a click runs something (a command is connected).
+    bool isCommand() const;
 
 signals:
     void clicked();

@@ -1,0 +1,450 @@
+// The analysis window as the user reaches it from the main window: F2 and a
+// double-click on a result, live updates, the criteria set kept between runs
+// (in a temporary settings folder), the charts against the table, and the
+// saved and copied pictures read back.
+
+#include "tests/support/GuiTest.h"
+
+#include "ui/AnalyseData.h"
+#include "ui/AnalyseHook.h"
+#include "ui/Principal.h"
+#include "ui/widgets/FlatEdit.h"
+#include "ui/widgets/SpinEditInteger.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineSeries>
+#include <QProcess>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSettings>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include <memory>
+
+using namespace tolvenar;
+using ui::FlatEdit;
+using ui::SpinEditInteger;
+using ui::TForm1;
+
+namespace {
+
+QByteArray runTool(const QString &program, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput();
+}
+
+// Answers the save dialog with `path`.
+void answerSaveDialog(const QString &path)
+{
+    test::expectModal([path](QWidget *dialog) {
+        auto *fd = qobject_cast<QFileDialog *>(dialog);
+        QVERIFY(fd != nullptr);
+        fd->selectFile(path);
+        QMetaObject::invokeMethod(fd, "accept", Qt::DirectConnection);
+    });
+}
+
+} // namespace
+
+class TestAnalyse : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TForm1> m_form;
+
+    template <class T> T *child(const char *name) const
+    {
+        return m_form->client()->findChild<T *>(QLatin1String(name));
+    }
+    FlatEdit *field(const char *name) const { return child<FlatEdit>(name); }
+    QWidget *window() const
+    {
+        ui::AnalyseView *view = m_form->analyse()->view();
+        [&] { QVERIFY2(view != nullptr, "the analysis window is not open"); }();
+        return view != nullptr ? view->window() : m_form.get();
+    }
+    template <class T> T *inWindow(const char *name) const
+    {
+        T *w = window()->findChild<T *>(QLatin1String(name));
+        [&] { QVERIFY2(w != nullptr, name); }();
+        return w;
+    }
+
+    // The woman of the worked check: 75 beats/min, QT max 470 ms, QT min 400 ms.
+    void enterWoman75At470()
+    {
+        child<QComboBox>("COMBOSEX")->setCurrentIndex(1);
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(75);
+        child<SpinEditInteger>("EDITMAXIMAL")->setValue(470);
+        child<SpinEditInteger>("EditMINIMAL")->setValue(400);
+    }
+
+    void chooseSet(const char *shortName)
+    {
+        auto *combo = inWindow<QComboBox>("ComboCriteres");
+        const int index = combo->findData(QLatin1String(shortName));
+        QVERIFY(index >= 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    // The class series of the corrected chart: every scatter series but the ring.
+    QList<QScatterSeries *> classSeries() const
+    {
+        QList<QScatterSeries *> out;
+        auto *view = inWindow<QChartView>("ChartCorriges");
+        for (QAbstractSeries *s : view->chart()->series()) {
+            auto *scatter = qobject_cast<QScatterSeries *>(s);
+            if (scatter != nullptr && scatter->brush().style() != Qt::NoBrush)
+                out.append(scatter);
+        }
+        return out;
+    }
+    QScatterSeries *ring() const
+    {
+        auto *view = inWindow<QChartView>("ChartCorriges");
+        for (QAbstractSeries *s : view->chart()->series()) {
+            auto *scatter = qobject_cast<QScatterSeries *>(s);
+            if (scatter != nullptr && scatter->brush().style() == Qt::NoBrush)
+                return scatter;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // Never the user's settings.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    void init()
+    {
+        m_form = std::make_unique<TForm1>(',');
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        TOLVENAR_VERIFY_DIALOGS();
+    }
+
+    void f2OpensTheWindowWithNoFormulaSelected()
+    {
+        QCOMPARE(m_form->analyse()->view(), nullptr);
+        m_form->activateWindow();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        QVERIFY(m_form->analyse()->view() != nullptr);
+        QVERIFY(window()->isVisible());
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Analyse de l'intervalle QT"));
+        // Modeless: the main window still takes input.
+        QVERIFY(!window()->isModal());
+        QCOMPARE(m_form->analyse()->view()->selectedFormula(), QString());
+        QVERIFY(ring()->points().isEmpty());
+        // A second F2 shows the same window.
+        QWidget *first = window();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        QCOMPARE(window(), first);
+    }
+
+    void doubleClickOnBazettSelectsIt()
+    {
+        enterWoman75At470();
+        QTest::mouseDClick(field("EDITBAZETT"), Qt::LeftButton);
+        QVERIFY(m_form->analyse()->view() != nullptr);
+        QCOMPARE(m_form->analyse()->view()->selectedFormula(), QStringLiteral("EDITBAZETT"));
+        QCOMPARE(inWindow<QComboBox>("ComboFormule")->currentData().toString(),
+                 QStringLiteral("EDITBAZETT"));
+        // The ring stands on Bazett's value: 470 / sqrt(0.8 s) = 525 ms.
+        QCOMPARE(field("EDITBAZETT")->text(), QStringLiteral("525"));
+        const QList<QPointF> ringed = ring()->points();
+        QCOMPARE(ringed.size(), 1);
+        QCOMPARE(ringed.front().y(), 525.0);
+        // The table row at that rank is Bazett's, highlighted.
+        auto *table = inWindow<QTableWidget>("TableCorriges");
+        const int row = int(ringed.front().x()) - 1;
+        QCOMPARE(table->item(row, 1)->text(), QStringLiteral("BAZETT"));
+        QCOMPARE(table->item(row, 2)->text(), QStringLiteral("525"));
+        QCOMPARE(table->item(row, 1)->background().color(), QColor(255, 248, 179));
+    }
+
+    void doubleClickOnAPredictedFieldSelectsItsCurve()
+    {
+        enterWoman75At470();
+        m_form->Image11Click();
+        m_form->Image11Click();
+        QTest::mouseDClick(field("EditSHIPLEY2"), Qt::LeftButton);
+        QCOMPARE(m_form->analyse()->view()->selectedFormula(), QStringLiteral("EditSHIPLEY2"));
+        // No corrected formula is ringed; Shipley's curve is the thick one.
+        QVERIFY(ring()->points().isEmpty());
+        auto *view = inWindow<QChartView>("ChartTheoriques");
+        int thick = 0;
+        for (QAbstractSeries *s : view->chart()->series()) {
+            if (auto *line = qobject_cast<QLineSeries *>(s);
+                line != nullptr && !qobject_cast<QScatterSeries *>(s) && line->pen().widthF() > 3) {
+                ++thick;
+                QCOMPARE(line->name(), QStringLiteral("SHIPLEY"));
+            }
+        }
+        QCOMPARE(thick, 1);
+        // A double-click on a derived field opens nothing else.
+        QTest::mouseDClick(
+            m_form->client()->findChild<FlatEdit *>(QStringLiteral("EditDISPERSION")),
+            Qt::LeftButton);
+        QCOMPARE(m_form->analyse()->view()->selectedFormula(), QStringLiteral("EditSHIPLEY2"));
+    }
+
+    void followsAnInputChange()
+    {
+        enterWoman75At470();
+        QTest::mouseDClick(field("EDITFRIDERICIA"), Qt::LeftButton);
+        auto *table = inWindow<QTableWidget>("TableCorriges");
+        for (int step = 0; step < 2; ++step) {
+            if (step == 1) {
+                // With the window open: the heart rate and QT max change.
+                child<SpinEditInteger>("EDITFREQUENCE")->setValue(120);
+                child<SpinEditInteger>("EDITMAXIMAL")->setValue(360);
+            }
+            // Every row holds the text its field shows now.
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const QString name = table->item(row, 1)->data(Qt::UserRole).toString();
+                QCOMPARE(table->item(row, 2)->text(), m_form->fieldText(name));
+            }
+            auto *predicted = inWindow<QChartView>("ChartTheoriques");
+            QScatterSeries *measured = nullptr;
+            for (QAbstractSeries *s : predicted->chart()->series())
+                if (auto *sc = qobject_cast<QScatterSeries *>(s))
+                    measured = sc;
+            QVERIFY(measured != nullptr);
+            QCOMPARE(measured->points(),
+                     (QList<QPointF>{step == 0 ? QPointF(75, 470) : QPointF(120, 360)}));
+            QCOMPARE(ring()->points().front().y(),
+                     m_form->fieldText(QStringLiteral("EDITFRIDERICIA")).toDouble());
+        }
+    }
+
+    // Under AHA/ACCF/HRS 2009 a woman's QTc is long from 460 ms and short up
+    // to 390 ms; the chart's 27 points carry the colour of their table row.
+    void chartPointsMatchTheTable()
+    {
+        enterWoman75At470();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        chooseSet("aha2009");
+        auto *table = inWindow<QTableWidget>("TableCorriges");
+        QCOMPARE(table->rowCount(), 27);
+        int points = 0;
+        int longOnes = 0;
+        for (QScatterSeries *series : classSeries()) {
+            for (const QPointF &p : series->points()) {
+                ++points;
+                const int row = int(p.x()) - 1;
+                QCOMPARE(table->item(row, 2)->text().toInt(), int(p.y()));
+                QCOMPARE(table->item(row, 3)->foreground().color(), series->color());
+                const QString cls = table->item(row, 3)->text();
+                if (p.y() >= 460) {
+                    ++longOnes;
+                    QVERIFY2(cls.startsWith(QStringLiteral("allongé")), qPrintable(cls));
+                } else if (p.y() <= 390) {
+                    QVERIFY2(cls.startsWith(QStringLiteral("court")), qPrintable(cls));
+                } else {
+                    QVERIFY2(cls.startsWith(QStringLiteral("normal")), qPrintable(cls));
+                }
+            }
+        }
+        QCOMPARE(points, 27);
+        QVERIFY(longOnes > 0);
+        // Sorted: the ranks run from the shortest to the longest.
+        for (int row = 1; row < 27; ++row)
+            QVERIFY(table->item(row - 1, 2)->text().toInt() <= table->item(row, 2)->text().toInt());
+        // The woman's long threshold is drawn; the man's is not.
+        QStringList lines;
+        for (QAbstractSeries *s : inWindow<QChartView>("ChartCorriges")->chart()->series())
+            if (!qobject_cast<QScatterSeries *>(s))
+                lines << s->name();
+        QVERIFY2(lines.join(u'|').contains(QStringLiteral("460")), qPrintable(lines.join(u'|')));
+        QVERIFY2(!lines.join(u'|').contains(QStringLiteral("450")), qPrintable(lines.join(u'|')));
+    }
+
+    void predictedCurvesSpanTheRatesWithTheMeasuredPoint()
+    {
+        enterWoman75At470();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        auto *view = inWindow<QChartView>("ChartTheoriques");
+        QList<QLineSeries *> curves;
+        for (QAbstractSeries *s : view->chart()->series())
+            if (!qobject_cast<QScatterSeries *>(s))
+                curves << static_cast<QLineSeries *>(s);
+        QCOMPARE(curves.size(), 9);
+        for (QLineSeries *c : curves) {
+            QVERIFY(c->points().front().x() <= 40);
+            QVERIFY(c->points().back().x() >= 150);
+            // Bazett's predicted QT for a woman is 400 ms at 60 beats/min (RR 1 s).
+            if (c->name() == QStringLiteral("BAZETT")) {
+                bool found = false;
+                for (const QPointF &p : c->points())
+                    if (p.x() == 60) {
+                        QCOMPARE(p.y(), 400.0);
+                        found = true;
+                    }
+                QVERIFY(found);
+            }
+        }
+        // A man's Bazett is 370 ms there.
+        child<QComboBox>("COMBOSEX")->setCurrentIndex(0);
+        for (QAbstractSeries *s : view->chart()->series())
+            if (s->name() == QStringLiteral("BAZETT"))
+                for (const QPointF &p : static_cast<QLineSeries *>(s)->points())
+                    if (p.x() == 60)
+                        QCOMPARE(p.y(), 370.0);
+    }
+
+    void statisticsAndDispersionAreShown()
+    {
+        enterWoman75At470();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        auto *stats = inWindow<QTableWidget>("TableStatistiques");
+        QStringList rows;
+        for (int r = 0; r < stats->rowCount(); ++r)
+            rows << stats->item(r, 0)->text() + QStringLiteral(" = ") + stats->item(r, 1)->text();
+        const QString all = rows.join(u'\n');
+        auto *table = inWindow<QTableWidget>("TableCorriges");
+        QVERIFY2(all.contains(QStringLiteral("Minimum = ") + table->item(0, 2)->text() +
+                              QStringLiteral(" ms")),
+                 qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("Maximum = ") + table->item(26, 2)->text() +
+                              QStringLiteral(" ms")),
+                 qPrintable(all));
+        // The median of 27 is the 14th.
+        QVERIFY2(
+            all.contains(QRegularExpression(QStringLiteral("Médiane = ") +
+                                            table->item(13, 2)->text() + QStringLiteral(",0 ms"))),
+            qPrintable(all));
+        // 470 - 400 = 70 ms: at the landmark, not above it.
+        QVERIFY2(all.contains(QStringLiteral("Dispersion du QT (repère > 70 ms) = 70 ms, normale")),
+                 qPrintable(all));
+        child<SpinEditInteger>("EditMINIMAL")->setValue(395);
+        QVERIFY2(stats->item(stats->rowCount() - 1, 1)
+                     ->text()
+                     .startsWith(QStringLiteral("75 ms, pathologique")),
+                 qPrintable(stats->item(stats->rowCount() - 1, 1)->text()));
+    }
+
+    void keepsTheChosenSetAcrossARestart()
+    {
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        QCOMPARE(inWindow<QComboBox>("ComboCriteres")->currentData().toString(),
+                 QStringLiteral("aha2009"));
+        chooseSet("schwartz1985");
+        m_form.reset();
+        // A new run: a fresh main window reads the saved choice.
+        m_form = std::make_unique<TForm1>(',');
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        enterWoman75At470();
+        QVERIFY(m_form->analyse()
+                    ->tooltipText(QStringLiteral("EDITBAZETT"))
+                    .contains(QStringLiteral("Schwartz 1985")));
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        QCOMPARE(inWindow<QComboBox>("ComboCriteres")->currentData().toString(),
+                 QStringLiteral("schwartz1985"));
+        QSettings saved(m_dir.path() + QStringLiteral("/tolvenar/tolvenar.conf"),
+                        QSettings::IniFormat);
+        QCOMPARE(saved.value(QStringLiteral("analyse/criteres")).toString(),
+                 QStringLiteral("schwartz1985"));
+        chooseSet("aha2009");
+    }
+
+    void tooltipsNameTheFormulaAndItsClass()
+    {
+        enterWoman75At470();
+        const QString bazett = m_form->analyse()->tooltipText(QStringLiteral("EDITBAZETT"));
+        QCOMPARE(bazett, QStringLiteral("Formule de BAZETT : QT corrigé\n"
+                                        "AHA/ACCF/HRS 2009 : allongé\n"
+                                        "Double-clic : analyse"));
+        const QString adams = m_form->analyse()->tooltipText(QStringLiteral("EditADAMS2"));
+        QVERIFY2(adams.startsWith(QStringLiteral("Formule d' ADAMS : QT théorique\n")),
+                 qPrintable(adams));
+        QVERIFY(adams.endsWith(QStringLiteral("\nDouble-clic : analyse")));
+        QCOMPARE(m_form->analyse()->tooltipText(QStringLiteral("EditDISPERSION")), QString());
+        // The tooltip event shows it on the field itself.
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5),
+                        field("EDITBAZETT")->mapToGlobal(QPoint(5, 5)));
+        QVERIFY(QCoreApplication::sendEvent(field("EDITBAZETT"), &help));
+    }
+
+    void savesAndCopiesTheCharts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("png") << QStringLiteral("analyse.png");
+        QTest::newRow("svg") << QStringLiteral("analyse.svg");
+        QTest::newRow("pdf") << QStringLiteral("analyse.pdf");
+    }
+
+    void savesAndCopiesTheCharts()
+    {
+        QFETCH(QString, file);
+        enterWoman75At470();
+        QTest::mouseDClick(field("EDITBAZETT"), Qt::LeftButton);
+        const QString path = m_dir.filePath(file);
+        QFile::remove(path);
+        answerSaveDialog(path);
+        inWindow<QPushButton>("BoutonEnregistrer")->click();
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        const QWidget *charts = inWindow<QWidget>("Graphiques");
+        const QColor longColour = ui::classColor({calc::QtcKind::Long, calc::QtcDegree::None, 0});
+
+        if (file.endsWith(QLatin1String(".png"))) {
+            QImage image(path);
+            QCOMPARE(image.size(), charts->size() * 2);
+            // The long class is there in its own colour, and the page is not blank.
+            int longPixels = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    longPixels += image.pixelColor(x, y).rgb() == longColour.rgb();
+            QVERIFY2(longPixels > 50, qPrintable(QString::number(longPixels)));
+            // And the clipboard takes the same picture.
+            inWindow<QPushButton>("BoutonCopier")->click();
+            QCOMPARE(QGuiApplication::clipboard()->image().size(), charts->size() * 2);
+        } else if (file.endsWith(QLatin1String(".svg"))) {
+            int status = -1;
+            runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}, &status);
+            QCOMPARE(status, 0);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString svg = QString::fromUtf8(f.readAll());
+            QVERIFY(svg.contains(QStringLiteral("QT corrigé des 27 formules")));
+            QVERIFY(svg.contains(QStringLiteral("BAZETT : 525 ms")));
+            QVERIFY(svg.contains(longColour.name(), Qt::CaseInsensitive));
+        } else {
+            int status = -1;
+            const QString info =
+                QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {path}, &status));
+            QCOMPARE(status, 0);
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                     qPrintable(info));
+            const QString text = QString::fromUtf8(
+                runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+            QVERIFY2(text.contains(QStringLiteral("QT théorique selon la fréquence cardiaque")),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("QT max 470 ms")), qPrintable(text));
+        }
+    }
+};
+
+TOLVENAR_GUI_TEST_MAIN(TestAnalyse)
+#include "tst_Analyse.moc"

@@ -1,0 +1,155 @@
+// The analysis printed as one A4 page on the default queue of a private CUPS
+// scheduler (tests/reports/with_cupsd.sh), read back with poppler.
+
+#include "tests/support/GuiTest.h"
+
+#include "ui/AnalyseHook.h"
+#include "ui/Principal.h"
+#include "ui/widgets/FlatEdit.h"
+#include "ui/widgets/SpinEditInteger.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+
+using namespace tolvenar;
+
+namespace {
+
+QByteArray runTool(const QString &program, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestAnalysePrint : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_output = qEnvironmentVariable("TOLVENAR_TEST_PRINT_OUTPUT");
+    QString m_pageLog = qEnvironmentVariable("TOLVENAR_TEST_PAGE_LOG");
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!m_output.isEmpty() && !m_pageLog.isEmpty(),
+                 "run through tests/reports/with_cupsd.sh");
+        QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), QStringLiteral("TolvenarPDF"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+    }
+
+    void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }
+
+    void answeringNoPrintsNothing()
+    {
+        ui::TForm1 form(',');
+        form.show();
+        form.analyse()->open();
+        test::expectModal([](QWidget *d) { test::clickDialogButton(d, QStringLiteral("&Non")); });
+        form.analyse()
+            ->view()
+            ->window()
+            ->findChild<QPushButton *>(QStringLiteral("BoutonImprimer"))
+            ->click();
+        QTest::qWait(1500);
+        QVERIFY(!readFile(m_pageLog).contains("TolvenarPDF"));
+    }
+
+    void printsTheSheetOnOneA4Page()
+    {
+        ui::TForm1 form(',');
+        form.show();
+        form.client()->findChild<QComboBox *>(QStringLiteral("COMBOSEX"))->setCurrentIndex(1);
+        form.client()
+            ->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITFREQUENCE"))
+            ->setValue(75);
+        form.client()
+            ->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITMAXIMAL"))
+            ->setValue(470);
+        form.analyse()->open(QStringLiteral("EDITBAZETT"));
+        test::expectModal([](QWidget *d) {
+            auto *box = qobject_cast<QMessageBox *>(d);
+            QVERIFY(box != nullptr);
+            QCOMPARE(box->text(),
+                     QStringLiteral("Imprimer l'analyse de l'intervalle QT ?         "));
+            test::clickDialogButton(d, QStringLiteral("&Oui"));
+        });
+        form.analyse()
+            ->view()
+            ->window()
+            ->findChild<QPushButton *>(QStringLiteral("BoutonImprimer"))
+            ->click();
+
+        QElapsedTimer clock;
+        clock.start();
+        int infoStatus = -1;
+        QByteArray info;
+        while (clock.elapsed() < 60000) {
+            if (readFile(m_pageLog).contains("TolvenarPDF")) {
+                info = runTool(QStringLiteral("pdfinfo"), {m_output}, &infoStatus);
+                if (infoStatus == 0)
+                    break;
+            }
+            QTest::qWait(200);
+        }
+        QCOMPARE(infoStatus, 0);
+        const QString log = QString::fromUtf8(readFile(m_pageLog));
+        QCOMPARE(log.count(QStringLiteral("TolvenarPDF|")), 1);
+        QVERIFY2(log.contains(QStringLiteral("| Analyse de l'intervalle QT|")), qPrintable(log));
+        const QString infoText = QString::fromUtf8(info);
+        QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(infoText).hasMatch(),
+                 qPrintable(infoText));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))
+                .match(infoText)
+                .hasMatch(),
+            qPrintable(infoText));
+
+        // The page carries the inputs, both charts and every row of the table,
+        // as text: a widget rendered straight to a printer would be one picture.
+        const QString text =
+            QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-layout"), m_output, QStringLiteral("-")}));
+        for (const char *expected :
+             {"Analyse de l'intervalle QT", "Féminin", "75 bats/min", "QT max 470 ms",
+              "QT corrigé des 27 formules", "QT théorique selon la fréquence cardiaque",
+              "AHA/ACCF/HRS 2009", "Médiane", "Dispersion du QT"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                     qPrintable(QString::fromUtf8(expected) + QStringLiteral(" in:\n") + text));
+        for (const char *name :
+             {"BAZETT",      "FRIDERICIA",   "HODGES",   "KARJALAINEN", "RAUTAHARJU", "SAGIE",
+              "TABO",        "VAN DE WATER", "ADAMS",    "LECOCQ",      "LJUNG",      "SARMA",
+              "SCHLAMOWITZ", "SIMONSON",     "MALIK",    "BOUDOLAS",    "MAYEDA",     "KAWATAKI",
+              "YOSHINAGA",   "ARROWOOD",     "RICKARDS", "KLINGFIELD",  "WOHLFART",   "COBOS",
+              "KOVACS",      "LARSEN",       "TODT"})
+            QVERIFY2(
+                text.contains(QRegularExpression(QStringLiteral("\\d\\s+") + QLatin1String(name) +
+                                                 QStringLiteral("\\s+\\d+\\s"))),
+                qPrintable(QLatin1String(name) + QStringLiteral(" in:\n") + text));
+        // Bazett's row with its value and class.
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("BAZETT\\s+525\\s+allongé"))),
+                 qPrintable(text));
+    }
+};
+
+TOLVENAR_GUI_TEST_MAIN(TestAnalysePrint)
+#include "tst_AnalysePrint.moc"

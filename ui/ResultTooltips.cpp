@@ -1,0 +1,53 @@
+#include "ResultTooltips.h"
+
+#include "AnalyseData.h"
+#include "FormulaNames.h"
+#include "calc/FormulaCatalogue.h"
+#include "calc/QtcStatistics.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace tolvenar::ui {
+
+bool isCorrectedField(calc::QTField field)
+{
+    return std::find(calc::kCorrectedFields.begin(), calc::kCorrectedFields.end(), field) !=
+           calc::kCorrectedFields.end();
+}
+
+bool isFormulaField(calc::QTField field)
+{
+    return isCorrectedField(field) || std::find(kPredictedFields.begin(), kPredictedFields.end(),
+                                                field) != kPredictedFields.end();
+}
+
+QString formulaCaption(calc::QTField field)
+{
+    const std::string_view caption = calc::CatalogueEntryOf(field).caption;
+    return QString::fromUtf8(caption.data(), qsizetype(caption.size()));
+}
+
+QString resultTooltip(calc::QTField field, const QString &valueText,
+                      const calc::QtcCriteriaSet &set, calc::QtcSex sex)
+{
+    QString tip = formulaCaption(field);
+    if (isCorrectedField(field)) {
+        const QByteArray bytes = valueText.toLatin1();
+        int value = 0;
+        const char *end = bytes.constData() + bytes.size();
+        const auto parsed = std::from_chars(bytes.constData(), end, value);
+        tip += QStringLiteral(" : QT corrigé\n") +
+               QString::fromUtf8(set.title.data(), qsizetype(set.title.size())) +
+               QStringLiteral(" : ");
+        if (!bytes.isEmpty() && parsed.ec == std::errc() && parsed.ptr == end)
+            tip += classLabel(calc::ClassifyQtc(set, value, sex), set);
+        else
+            tip += QStringLiteral("pas de valeur");
+    } else {
+        tip += QStringLiteral(" : QT théorique\nnon classé (les seuils portent sur un QT corrigé)");
+    }
+    return tip + QStringLiteral("\nDouble-clic : analyse");
+}
+
+} // namespace tolvenar::ui

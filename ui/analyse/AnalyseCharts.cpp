@@ -1,0 +1,322 @@
+#include "AnalyseCharts.h"
+
+#include "resources/Fonts.h"
+#include "ui/FormulaNames.h"
+
+#include <QChart>
+#include <QGraphicsScene>
+#include <QLineSeries>
+#include <QPen>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tolvenar::ui {
+
+namespace {
+
+constexpr QRgb kHeading = qRgb(148, 39, 48);
+constexpr QRgb kMaroon = qRgb(128, 0, 0);
+constexpr double kFirstRank = 0.5;
+constexpr double kLastRank = calc::kCorrectedCount + 0.5;
+
+QChart *newChart(QChartView *view, const QString &title)
+{
+    view->setRenderHint(QPainter::Antialiasing);
+
+    auto *chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setTitle(title);
+    chart->setTitleFont(resources::arial(15, true));
+    chart->setTitleBrush(QColor(kHeading));
+    chart->legend()->setVisible(false);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setBackgroundRoundness(0);
+    return chart;
+}
+
+QValueAxis *newAxis(QChart *chart, Qt::Alignment side, const QString &title)
+{
+    auto *axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setTitleFont(resources::arial(11, true));
+    axis->setLabelsFont(resources::arial(11));
+    axis->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(axis, side);
+    return axis;
+}
+
+void attach(QChart *chart, QAbstractSeries *series, QValueAxis *x, QValueAxis *y)
+{
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+}
+
+// A round range around [low, high] in steps of `step` ms.
+void setRoundRange(QValueAxis *axis, double low, double high, double step)
+{
+    const double from = std::floor(low / step) * step - step;
+    const double to = std::ceil(high / step) * step + step;
+    axis->setRange(from, to);
+    axis->setTickCount(std::clamp(int((to - from) / step) + 1, 3, 13));
+}
+
+QString utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A new name lays the whole chart out again: only when it differs.
+void setNameIfNew(QAbstractSeries *series, const QString &name)
+{
+    if (series != nullptr && series->name() != name)
+        series->setName(name);
+}
+
+// One entry of a key: a mark in the series' colour and its name.
+QString keyEntry(QColor colour, const QString &mark, const QString &name)
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+        .arg(colour.name(), mark, name.toHtmlEscaped());
+}
+
+QString keyOf(const QList<QAbstractSeries *> &series)
+{
+    QStringList entries;
+    for (QAbstractSeries *s : series) {
+        if (s->name().isEmpty())
+            continue;
+        if (auto *scatter = qobject_cast<QScatterSeries *>(s)) {
+            if (scatter->points().isEmpty() && scatter->brush().style() != Qt::NoBrush)
+                continue; // a class no formula falls in
+            const bool ring = scatter->brush().style() == Qt::NoBrush;
+            entries << keyEntry(
+                ring ? QColor(Qt::black) : scatter->color(),
+                ring ? QStringLiteral("◯")
+                     : (scatter->markerShape() == QScatterSeries::MarkerShapeRectangle
+                            ? QStringLiteral("■")
+                            : QStringLiteral("●")),
+                s->name());
+        } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
+            const bool dashed = line->pen().style() != Qt::SolidLine;
+            entries << keyEntry(line->pen().color(),
+                                dashed ? QStringLiteral("- - -") : QStringLiteral("━━"), s->name());
+        }
+    }
+    return entries.join(QStringLiteral(" &nbsp; "));
+}
+
+} // namespace
+
+CorrectedChart::CorrectedChart(QWidget *parent) : QChartView(parent)
+{
+    QChart *c =
+        newChart(this, QStringLiteral("QT corrigé des 27 formules, du plus court au plus long"));
+    setChart(c);
+    // Points move at every input change: no index to keep up to date.
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_x = newAxis(c, Qt::AlignBottom, QString());
+    m_x->setRange(kFirstRank, kLastRank);
+    m_x->setTickCount(10);
+    m_x->setLabelsVisible(false);
+    m_y = newAxis(c, Qt::AlignLeft, QStringLiteral("QTc (ms)"));
+}
+
+void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set, calc::QtcSex sex)
+{
+    QChart *c = chart();
+    c->removeAllSeries();
+    m_classSeries.clear();
+    m_thresholds.clear();
+    m_thresholdValues.clear();
+    m_set = &set;
+    m_sex = sex;
+    m_classes = calc::QtcSetClasses(set);
+
+    for (const calc::QtcRow &row : set.rows) {
+        // For no sex every row is drawn; each says whom it is for.
+        if (sex != calc::QtcSex::Unspecified && !calc::QtcRowAppliesTo(row, sex))
+            continue;
+        auto *line = new QLineSeries;
+        line->setName(utf8(calc::DescribeQtcRow(row)));
+        QPen pen(classColor({row.kind, row.degree, row.points}), 1.5, Qt::DashLine);
+        line->setPen(pen);
+        line->append(kFirstRank, row.thresholdMs);
+        line->append(kLastRank, row.thresholdMs);
+        attach(c, line, m_x, m_y);
+        m_thresholds.push_back(line);
+        m_thresholdValues.push_back(row.thresholdMs);
+    }
+
+    m_qtMax = new QLineSeries;
+    m_qtMax->setPen(QPen(Qt::black, 1.2, Qt::DotLine));
+    attach(c, m_qtMax, m_x, m_y);
+
+    for (const calc::QtcClass &cls : m_classes) {
+        auto *series = new QScatterSeries;
+        const QColor colour = classColor(cls);
+        series->setColor(colour);
+        series->setBorderColor(colour.darker(130));
+        series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+        series->setMarkerSize(10);
+        attach(c, series, m_x, m_y);
+        m_classSeries.push_back(series);
+    }
+
+    m_selected = new QScatterSeries;
+    m_selected->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    m_selected->setMarkerSize(20);
+    m_selected->setBrush(Qt::NoBrush);
+    m_selected->setPen(QPen(Qt::black, 2.5));
+    attach(c, m_selected, m_x, m_y);
+}
+
+void CorrectedChart::showData(const AnalyseData &data, const calc::QtcCriteriaSet &set,
+                              const QString &selected)
+{
+    if (m_set != &set || m_sex != data.sex)
+        rebuild(set, data.sex);
+
+    std::vector<QList<QPointF>> points(m_classes.size());
+    QList<QPointF> ring;
+    QString ringName;
+    double low = data.qtMax;
+    double high = data.qtMax;
+    for (size_t i = 0; i < data.corrected.size(); ++i) {
+        const CorrectedEntry &e = data.corrected[i];
+        const QPointF p(double(i + 1), e.valueMs);
+        const auto at = std::find(m_classes.begin(), m_classes.end(), e.cls);
+        if (at != m_classes.end())
+            points[size_t(at - m_classes.begin())].append(p);
+        if (componentName(e.field) == selected) {
+            ring.append(p);
+            ringName =
+                e.name + QStringLiteral(" : ") + QString::number(e.valueMs) + QStringLiteral(" ms");
+        }
+        low = std::min(low, double(e.valueMs));
+        high = std::max(high, double(e.valueMs));
+    }
+    for (size_t k = 0; k < m_classSeries.size(); ++k) {
+        setNameIfNew(m_classSeries[k], classLabel(m_classes[k], set) + QStringLiteral(" (") +
+                                           QString::number(points[k].size()) + QLatin1Char(')'));
+        m_classSeries[k]->replace(points[k]);
+    }
+    m_selected->replace(ring);
+    setNameIfNew(m_selected,
+                 ringName.isEmpty() ? QStringLiteral("aucune formule corrigée choisie") : ringName);
+    setNameIfNew(m_qtMax, QStringLiteral("QT max mesuré (non corrigé) : ") +
+                              QString::number(data.qtMax) + QStringLiteral(" ms"));
+    m_qtMax->replace(
+        QList<QPointF>{{kFirstRank, double(data.qtMax)}, {kLastRank, double(data.qtMax)}});
+
+    // Thresholds within reach stay in view; far ones do not squash the points.
+    for (int t : m_thresholdValues) {
+        if (t > low - 80 && t < high + 80) {
+            low = std::min(low, double(t));
+            high = std::max(high, double(t));
+        }
+    }
+    setRoundRange(m_y, low, high, high - low > 200 ? 50 : 20);
+}
+
+QString CorrectedChart::keyHtml() const
+{
+    return keyOf(chart()->series());
+}
+
+QString PredictedChart::keyHtml() const
+{
+    return keyOf(chart()->series());
+}
+
+PredictedChart::PredictedChart(QWidget *parent) : QChartView(parent)
+{
+    QChart *c = newChart(this, QStringLiteral("QT théorique selon la fréquence cardiaque"));
+    setChart(c);
+    // Points move at every input change: no index to keep up to date.
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_x = newAxis(c, Qt::AlignBottom, QStringLiteral("fréquence cardiaque (bats/min)"));
+    m_y = newAxis(c, Qt::AlignLeft, QStringLiteral("QT (ms)"));
+}
+
+void PredictedChart::rebuild(const std::vector<PredictedCurve> &curves)
+{
+    // Nine colours far enough apart to tell the curves from one another.
+    static const QColor kColours[] = {
+        {31, 119, 180}, {255, 127, 14},  {44, 160, 44},   {214, 39, 40},  {148, 103, 189},
+        {140, 86, 75},  {227, 119, 194}, {127, 127, 127}, {188, 189, 34},
+    };
+    QChart *c = chart();
+    c->removeAllSeries();
+    m_curves.clear();
+    m_fields.clear();
+    for (const PredictedCurve &curve : curves) {
+        auto *series = new QLineSeries;
+        const auto index =
+            std::find(kPredictedFields.begin(), kPredictedFields.end(), curve.field) -
+            kPredictedFields.begin();
+        series->setColor(kColours[index]);
+        series->setName(curve.name);
+        attach(c, series, m_x, m_y);
+        m_curves.push_back(series);
+        m_fields.push_back(curve.field);
+    }
+    m_measured = new QScatterSeries;
+    // The values are on the point and in the window's summary line: a name
+    // that changed with every input would lay the chart out again each time.
+    m_measured->setName(QStringLiteral("mesuré (fréquence cardiaque, QT max)"));
+    m_measured->setColor(QColor(kMaroon));
+    m_measured->setBorderColor(Qt::black);
+    m_measured->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    m_measured->setMarkerSize(12);
+    m_measured->setPointLabelsVisible(true);
+    m_measured->setPointLabelsFont(resources::arial(12, true));
+    m_measured->setPointLabelsColor(QColor(kMaroon));
+    m_measured->setPointLabelsClipping(false);
+    attach(c, m_measured, m_x, m_y);
+
+    double low = 1e9;
+    double high = -1e9;
+    for (size_t i = 0; i < curves.size(); ++i) {
+        QList<QPointF> points(curves[i].points.begin(), curves[i].points.end());
+        for (const QPointF &p : points) {
+            low = std::min(low, p.y());
+            high = std::max(high, p.y());
+        }
+        m_curves[i]->replace(points);
+    }
+    m_x->setRange(m_range.from, m_range.to);
+    m_x->setTickCount(std::clamp((m_range.to - m_range.from) / 10 + 1, 3, 12));
+    m_curvesLow = low;
+    m_curvesHigh = high;
+}
+
+void PredictedChart::showData(const AnalyseData &data, const QString &selected)
+{
+    const RateRange range = predictedRateRange(data.heartRate);
+    if (!m_built || data.sexText != m_sexText || range.from != m_range.from ||
+        range.to != m_range.to) {
+        m_built = true;
+        m_sexText = data.sexText;
+        m_range = range;
+        rebuild(predictedCurves(data.sexText, range));
+    }
+    for (size_t i = 0; i < m_curves.size(); ++i) {
+        QPen pen = m_curves[i]->pen();
+        pen.setWidthF(componentName(m_fields[i]) == selected ? 4.0 : 1.6);
+        m_curves[i]->setPen(pen);
+    }
+    const QString label =
+        QStringLiteral("QT max ") + QString::number(data.qtMax) + QStringLiteral(" ms");
+    if (m_measured->pointLabelsFormat() != label)
+        m_measured->setPointLabelsFormat(label);
+    m_measured->replace(QList<QPointF>{{double(data.heartRate), double(data.qtMax)}});
+    const double low = std::min(m_curvesLow, double(data.qtMax));
+    const double high = std::max(m_curvesHigh, double(data.qtMax));
+    setRoundRange(m_y, low, high, 50);
+}
+
+} // namespace tolvenar::ui

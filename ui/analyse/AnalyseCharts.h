@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ui/AnalyseData.h"
+
+#include <QChartView>
+
+#include <vector>
+
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+
+namespace tolvenar::ui {
+
+// The 27 corrected values, sorted, one point each in the colour of its class
+// (one series per class, so the legend reads as the key), the set's
+// thresholds for the sex as dashed lines, the measured QT max as a dotted
+// one, and the selected formula ringed (named in the key: a label beside
+// the point would run off the plot for the longest ones).
+class CorrectedChart : public QChartView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(CorrectedChart)
+public:
+    explicit CorrectedChart(QWidget *parent = nullptr);
+
+    void showData(const AnalyseData &data, const calc::QtcCriteriaSet &set,
+                  const QString &selected);
+
+    // The class series, in the order of the set's classes.
+    const std::vector<QScatterSeries *> &classSeries() const { return m_classSeries; }
+    // The key under the chart, as rich text: the chart's own legend cuts
+    // long names short.
+    QString keyHtml() const;
+    QScatterSeries *selectedSeries() const { return m_selected; }
+
+private:
+    void rebuild(const calc::QtcCriteriaSet &set, calc::QtcSex sex);
+
+    QValueAxis *m_x;
+    QValueAxis *m_y;
+    const calc::QtcCriteriaSet *m_set = nullptr;
+    calc::QtcSex m_sex = calc::QtcSex::Unspecified;
+    std::vector<calc::QtcClass> m_classes;
+    std::vector<QScatterSeries *> m_classSeries;
+    std::vector<QLineSeries *> m_thresholds;
+    std::vector<int> m_thresholdValues;
+    QLineSeries *m_qtMax = nullptr;
+    QScatterSeries *m_selected = nullptr;
+};
+
+// The predicted QT of the nine formulas over heart rate, the sex-dependent
+// ones for the chosen sex, and the measured (heart rate, QT max) point.
+class PredictedChart : public QChartView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(PredictedChart)
+public:
+    explicit PredictedChart(QWidget *parent = nullptr);
+
+    void showData(const AnalyseData &data, const QString &selected);
+
+    const std::vector<QLineSeries *> &curves() const { return m_curves; }
+    QString keyHtml() const;
+    QScatterSeries *measured() const { return m_measured; }
+
+private:
+    void rebuild(const std::vector<PredictedCurve> &curves);
+
+    QValueAxis *m_x;
+    QValueAxis *m_y;
+    std::vector<QLineSeries *> m_curves;
+    std::vector<calc::QTField> m_fields;
+    QScatterSeries *m_measured = nullptr;
+    QString m_sexText;
+    RateRange m_range{0, 0};
+    double m_curvesLow = 0; // ms, over the whole range
+    double m_curvesHigh = 0;
+    bool m_built = false;
+};
+
+} // namespace tolvenar::ui
