@@ -24,9 +24,4 @@ void Print(QuickRep &report);
 void PrintPage(const QString &jobName,
                const std::function<void(QPainter &painter, const QRectF &sheet)> &paint);
 
-// The same for one page drawn by `paint` on the whole sheet (`sheet` in
-// device units, the painter untransformed), in a job named `jobName`.
-void PrintPage(const QString &jobName,
-               const std::function<void(QPainter &painter, const QRectF &sheet)> &paint);
-
 } // namespace tolvenar::reports

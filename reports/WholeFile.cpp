@@ -140,6 +140,7 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
     QByteArray target = QFile::encodeName(path);
     mode_t mode = 0666; // less the user's umask, as for any new file
+    bool replacing = false;
     struct stat st;
     if (::lstat(target.constData(), &st) == 0) {
         if (S_ISLNK(st.st_mode)) {
@@ -154,6 +155,7 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes)
         if (S_ISDIR(st.st_mode))
             fail(kCannotCreate, path, EISDIR);
         mode = st.st_mode & 07777;
+        replacing = true;
     } else if (errno != ENOENT) {
         fail(kCannotCreate, path, errno);
     }
@@ -170,7 +172,8 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes)
     TemporaryFile file;
     if (const int error = file.create(folder, mode))
         fail(kCannotCreate, path, error);
-    if (mode != 0666)
+    // The file replaced keeps its permissions, whatever the umask.
+    if (replacing)
         ::fchmod(file.fd(), mode);
     if (const int error = writeAll(file.fd(), bytes))
         fail(kCannotWrite, path, error);

@@ -154,6 +154,10 @@ private slots:
         if (overwrite) {
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly) && old.write(kEarlier) == kEarlier.size());
+            // Permissions no umask would give: the new file must keep them.
+            QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                       QFileDevice::ReadOther | QFileDevice::WriteOther));
         }
         const qint64 size = renderedSize(type);
         const qint64 limit = space == QLatin1String("none")     ? 0
@@ -174,6 +178,9 @@ private slots:
         QCOMPARE(bytes.size(), size);
         expectOutcome(bytes, dir.path(), path, overwrite, limit >= size, error,
                       QStringLiteral("fichier trop gros pour ce système"));
+        constexpr auto kShared = QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        if (overwrite)
+            QCOMPARE(QFileInfo(path).permissions() & kShared, QFileDevice::Permissions(kShared));
     }
 
     void smallFileSystem_data() { addCases(true); }

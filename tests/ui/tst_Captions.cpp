@@ -121,7 +121,7 @@ private slots:
             {"about", &windows().propos},
             {"formulas", &windows().formules},
         };
-        int count = 0;
+        QStringList rows;
         for (const auto &[windowName, top] : tops) {
             for (QWidget *w : top->findChildren<QWidget *>()) {
                 if (captionOf(w).isEmpty())
@@ -131,12 +131,14 @@ private slots:
                 QTest::newRow(qPrintable(row)) << w << false;
                 if (qobject_cast<ui::AsUrlLabel *>(w) != nullptr)
                     QTest::newRow(qPrintable(row + QStringLiteral(" hovered"))) << w << true;
-                ++count;
+                rows << row;
             }
         }
-        // Every label of the three windows: the input area and pages of the
-        // main window alone have more than a hundred.
-        QVERIFY2(count > 150, qPrintable(QString::number(count)));
+        // Among them the captions once cut: the closing brackets of LJUNG and
+        // of the third KARJALAINEN band, the descenders of the author line.
+        for (const char *cut :
+             {"formulas FormuleLJUNG", "formulas FormuleKARJALAINEN99", "about Label5"})
+            QVERIFY2(rows.contains(QLatin1String(cut)), cut);
     }
     void everyCaptionFitsItsLabel()
     {
