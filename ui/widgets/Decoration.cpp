@@ -64,7 +64,10 @@ std::optional<QMargins> expectedDecoration(QWidget *window)
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || window == nullptr)
         return std::nullopt;
+    // Offscreen can answer as an X11 application with no connection at all.
     xcb_connection_t *c = x11->connection();
+    if (c == nullptr)
+        return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     if (!hasWindowManager(c, root))
