@@ -3,12 +3,15 @@
 #include "AnalyseSettings.h"
 #include "CommandBoundary.h"
 #include "ResultTooltips.h"
+#include "widgets/CentredOver.h"
+#include "widgets/Decoration.h"
 #include "widgets/FlatEdit.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolTip>
 
@@ -75,6 +78,7 @@ void AnalyseHook::open(const QString &componentName)
     if (m_viewWindow.isNull()) {
         m_view = loadAnalyseLibrary()(&m_host, m_window);
         m_viewWindow = m_view->window();
+        placeOverMainWindow(m_viewWindow);
     }
     if (!componentName.isEmpty())
         m_view->selectFormula(componentName);
@@ -82,6 +86,20 @@ void AnalyseHook::open(const QString &componentName)
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+void AnalyseHook::placeOverMainWindow(QWidget *w) const
+{
+    // First opening only: later ones keep where the user left it. Placed by
+    // its outer frame, which the window manager adds around the position
+    // given for the client area.
+    const QMargins decoration = expectedDecoration(w).value_or(QMargins());
+    const QSize frame = w->size().grownBy(decoration);
+    const QRect main = m_window->frameGeometry();
+    QPoint topLeft = centredOver(main, frame);
+    if (const QScreen *screen = m_window->screen())
+        topLeft = keptOnScreen(topLeft, frame, screen->availableGeometry());
+    w->move(topLeft + QPoint(decoration.left(), decoration.top()));
 }
 
 void AnalyseHook::resultsChanged()

@@ -47,6 +47,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeOverMainWindow(QWidget *w) const;
+
     QWidget *m_window;
     AnalyseHost m_host;
     std::array<FlatEdit *, calc::QTFieldCount> m_fields;

@@ -167,6 +167,20 @@ private slots:
         QCOMPARE(window(), first);
     }
 
+    void laterOpeningsKeepWhereTheUserLeftIt()
+    {
+        m_form->analyse()->open();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        const QPoint userPlace(23, 41);
+        window()->move(userPlace);
+        window()->close();
+        QVERIFY(!window()->isVisible());
+        m_form->move(m_form->pos() + QPoint(37, 19)); // a new centre, ignored now
+        m_form->analyse()->open(QStringLiteral("EDITBAZETT"));
+        QVERIFY(window()->isVisible());
+        QCOMPARE(window()->pos(), userPlace);
+    }
+
     void doubleClickOnBazettSelectsIt()
     {
         enterWoman75At470();

@@ -7,6 +7,7 @@
 #  - the question and notice boxes centred on the main window's frame, also
 #    after the window was dragged elsewhere;
 #  - the help window closes with Escape, and the keyboard comes back;
+#  - F2 opens the analysis window centred over the main one, kept on screen;
 #  - quitting ends the program cleanly.
 #   windows_xvfb.sh PATH/TO/tolvenar [openbox]
 set -euo pipefail
@@ -163,6 +164,38 @@ xdotool mousemove $((moved_x + 400)) $((moved_y + 300))
 xdotool key Menu
 question "context-menu key after the help window" Escape
 
+# F2: the analysis window opens centred over the main window by its frame,
+# moved onto the screen where centring would push it past an edge (it is
+# taller than the main window), not at the screen's corner.
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+xdotool key F2
+analyse=$(find_window "^Analyse de l'intervalle QT\$") || true
+[ -n "$analyse" ] || fail "F2 did not open the analysis window"
+sleep 0.5
+read -r mx my mw mh <<<"$(frame_of "$main")"
+read -r ax ay aw ah <<<"$(frame_of "$analyse")"
+read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
+on_screen() { # position $1 of a window $2 long on a screen $3 long
+  local at=$1
+  [ "$at" -gt $(($3 - $2)) ] && at=$(($3 - $2))
+  [ "$at" -lt 0 ] && at=0
+  echo "$at"
+}
+want_x=$(on_screen $((mx + (mw - aw) / 2)) "$aw" "$sw")
+want_y=$(on_screen $((my + (mh - ah) / 2)) "$ah" "$sh")
+[ "${want_x},${want_y}" != "0,0" ] || fail "the check cannot tell centring from the corner"
+dx=$((ax - want_x)) dy=$((ay - want_y))
+[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+  fail "analysis window framed at $ax,$ay ${aw}x$ah, not at $want_x,$want_y over the main window's $mx,$my ${mw}x$mh"
+# Out of the way of the main window's icons; F2 again leaves it there.
+xdotool windowmove "$analyse" $((sw - 60)) $((sh - 60))
+sleep 0.3
+read -r ax ay _ <<<"$(frame_of "$analyse")"
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+xdotool key F2
+sleep 0.3
+[ "$(frame_of "$analyse" | cut -d' ' -f1-2)" = "$ax $ay" ] || fail "F2 again moved the analysis window"
+
 kill -0 "$app" 2>/dev/null || fail "the program ended on \"Non\""
 click_icon 558
 box=$(find_window '^Confirmation$') || true
@@ -175,4 +208,4 @@ status=0
 wait "$app" || status=$?
 app=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
-echo "PASS${wm:+ (with $wm)}: exact titles; the sex list below its field; questions centred on the main window; context-menu key asks to quit; Escape closes the help window"
+echo "PASS${wm:+ (with $wm)}: exact titles; the sex list below its field; questions centred on the main window; context-menu key asks to quit; Escape closes the help window; the analysis window opens centred over the main window"

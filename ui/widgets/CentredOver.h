@@ -17,4 +17,17 @@ constexpr QPoint centredOver(QRect main, QSize own)
             main.top() + (main.height() - own.height()) / 2};
 }
 
+// `topLeft` moved as little as needed for a window of outer size `own` to lie
+// within `screen`; one larger than the screen keeps its top-left corner (and
+// so its title bar) on it.
+constexpr QPoint keptOnScreen(QPoint topLeft, QSize own, QRect screen)
+{
+    const auto within = [](int at, int length, int from, int span) {
+        const int last = from + span - length;
+        return at > last ? (last > from ? last : from) : (at < from ? from : at);
+    };
+    return {within(topLeft.x(), own.width(), screen.left(), screen.width()),
+            within(topLeft.y(), own.height(), screen.top(), screen.height())};
+}
+
 } // namespace tolvenar::ui
