@@ -1,6 +1,7 @@
 #include "MessageDlg.h"
 
 #include "widgets/CentredOver.h"
+#include "widgets/Decoration.h"
 
 #include <QCloseEvent>
 #include <QMargins>
@@ -10,21 +11,24 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <optional>
+
 namespace tolvenar::ui {
 
 namespace {
 
-// The decoration the window manager put around the last box, if any: the
-// next box is placed with it in mind, so that it need not move once shown.
+// The decoration the window manager put around the last box, if any: when
+// the manager cannot tell a box's decoration before it shows, the box is
+// placed with this one in mind, so that it need not move once shown.
 QMargins s_decoration;
 
 // Centred on the main window's outer frame, whatever decoration the boxes
 // get. Qt's own placement assumes a 10 x 40 pixel decoration when the main
-// window (frameless) shows it none, and a window manager tells the
-// decoration only once it has taken the box in hand: the box is placed with
-// the decoration of the previous one, then placed again when it is first
-// exposed, if its own turns out different. A box the user has dragged since
-// keeps its decoration and stays where it was put.
+// window (frameless) shows it none. The window manager is asked for the
+// box's decoration before the box maps; one that cannot tell leaves it to
+// the previous box's, and the box is placed again when first exposed if its
+// own turns out different. A box the user has dragged since keeps its
+// decoration and stays where it was put.
 // Also tells a close through the window manager from a button press.
 class MessageBox : public QMessageBox
 {
@@ -39,6 +43,8 @@ protected:
         if (event->spontaneous() || windowHandle() == nullptr)
             return;
         windowHandle()->installEventFilter(this);
+        if (const std::optional<QMargins> told = expectedDecoration(this))
+            s_decoration = *told;
         centre(s_decoration);
     }
     bool eventFilter(QObject *watched, QEvent *event) override

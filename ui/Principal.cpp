@@ -18,6 +18,7 @@
 #include "widgets/AsUrlLabel.h"
 #include "widgets/CentredOver.h"
 #include "widgets/ClickImage.h"
+#include "widgets/Decoration.h"
 #include "widgets/DialogFrame.h"
 #include "widgets/FlatEdit.h"
 #include "widgets/GradPan.h"
@@ -365,8 +366,12 @@ void TForm1::showHelp(const QString &path)
 {
     if (m_help.isNull()) {
         m_help = new HelpViewer(this);
-        // First opening over the program; later ones where the user left it.
-        m_help->move(centredOver(frameGeometry(), m_help->frameGeometry().size()));
+        // First opening centred over the program by its outer frame; later
+        // ones where the user left it. The native window exists once its
+        // decoration is asked, so the position given is its client area's.
+        const QMargins decoration = expectedDecoration(m_help).value_or(QMargins());
+        m_help->move(centredOver(frameGeometry(), m_help->size().grownBy(decoration)) +
+                     QPoint(decoration.left(), decoration.top()));
     }
     m_help->showPage(path);
 }

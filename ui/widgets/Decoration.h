@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QMargins>
+
+#include <optional>
+
+class QWidget;
+
+namespace tolvenar::ui {
+
+// The decoration (title bar, borders) the window manager will put around the
+// top-level `window`, asked of it before the window shows, so that the
+// window can be placed by its outer frame from its very first frame. Creates
+// the native window if need be: call it once the window's flags are final.
+// No decoration without a window manager; nothing when it cannot be known in
+// advance (a platform other than X11, a manager that does not tell, or does
+// not answer in time): the caller then learns it once the window is framed.
+std::optional<QMargins> expectedDecoration(QWidget *window);
+
+} // namespace tolvenar::ui
