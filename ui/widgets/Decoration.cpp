@@ -61,10 +61,14 @@ bool supports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t feature)
 
 std::optional<QMargins> expectedDecoration(QWidget *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || window == nullptr)
+    // Other platforms may offer an X11 connection too (offscreen, for GLX),
+    // but their windows are not X11 windows.
+    if (window == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
         return std::nullopt;
-    xcb_connection_t *c = x11->connection();
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 != nullptr ? x11->connection() : nullptr;
+    if (c == nullptr || xcb_connection_has_error(c) != 0)
+        return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     if (!hasWindowManager(c, root))
