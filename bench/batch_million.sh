@@ -3,11 +3,11 @@
 # (the input domain cycled), on one core, output to /dev/null.
 #   bench/batch_million.sh [path/to/tolvenar-calc [OPTION...]]
 # Options after the path go to the calculator, e.g. --analyse to time the
-# analysis columns against the plain batch.
+# analysis columns against the plain batch; ROWS=10000000 for ten million rows.
 set -euo pipefail
 calc=${1:-"$(dirname "$0")/../build/tools/tolvenar-calc"}
 shift $(( $# > 0 ? 1 : 0 ))
-rows=1000000
+rows=${ROWS:-1000000}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
@@ -21,10 +21,12 @@ awk -v rows="$rows" 'BEGIN {
           printf "%d,%s,%d,%d,400\n", n++, (s ? "F" : "M"), hr, qt
 }' > "$dir/in.csv"
 
-start=$(date +%s.%N)
-taskset -c 0 "$calc" --csv "$dir/in.csv" --separateur , "$@" > /dev/null
-end=$(date +%s.%N)
-awk -v s="$start" -v e="$end" -v n="$rows" 'BEGIN {
-  t = e - s
-  printf "%d rows in %.2f s: %.0f rows/s, %.1f million rows/min\n", n, t, n / t, n / t * 60 / 1e6
+# CPU time as well as elapsed time: on a shared machine the first is the
+# calculator's own.
+/usr/bin/time -f "%e %U %S" -o "$dir/time" \
+  taskset -c 0 "$calc" --csv "$dir/in.csv" --separateur , "$@" > /dev/null
+read -r wall user sys < "$dir/time"
+awk -v w="$wall" -v u="$user" -v s="$sys" -v n="$rows" 'BEGIN {
+  c = u + s
+  printf "%d rows in %.2f s elapsed (%.2f s CPU): %.0f rows/s elapsed, %.0f rows/s of CPU\n", n, w, c, n / w, n / c
 }'

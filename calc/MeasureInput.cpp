@@ -22,7 +22,7 @@ void ReadInteger(std::string_view name, std::string_view text, int low, int high
     try {
         parsed = ParseMeasure(text);
     } catch (const ConversionError &e) {
-        AddReason(reasons, prefix + e.what());
+        AddReason(reasons, prefix + EscapeControls(e.what()));
         return;
     }
     if (parsed < low || parsed > high) {
@@ -86,13 +86,49 @@ std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_
     } else if (auto item = SexItemText(sex)) {
         measures.SEX = std::move(*item);
     } else {
-        AddReason(reasons,
-                  "sexe : '" + std::string(sex) + "' inconnu (Masculin, F\u00e9minin, M, F ou H)");
+        AddReason(reasons, "sexe : '" + EscapeControls(sex) +
+                               "' inconnu (Masculin, F\u00e9minin, M, F ou H)");
     }
     ReadInteger("frequence", hr, 10, 500, measures.FREQUENCE, reasons);
     ReadInteger("qt_max", qtMax, 50, 1000, measures.MAXIMAL, reasons);
     ReadInteger("qt_min", qtMin, 50, 1000, measures.MINIMAL, reasons);
     return reasons;
+}
+
+std::string EscapeControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                constexpr char kHex[] = "0123456789ABCDEF";
+                out += "\\x";
+                out += kHex[byte >> 4];
+                out += kHex[byte & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace tolvenar::calc

@@ -19,6 +19,7 @@ std::optional<std::string> SexItemText(std::string_view text);
 // Checks the four texts (sex, HR 10 to 500, QT max and QT min 50 to 1000, all
 // integers) and fills `measures`. Returns the French reasons a text is
 // unusable, joined by " ; ", or an empty string when all four are good.
+// Echoed values have their control characters escaped (EscapeControls).
 std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_view qtMax,
                          std::string_view qtMin, TQTMeasures &measures);
 
@@ -29,5 +30,10 @@ std::string FoldCase(std::string_view text);
 std::string IntegerText(int value);
 // Appends `reason` to `reasons`, " ; " between two.
 void AddReason(std::string &reasons, std::string_view reason);
+
+// The text with its control characters and backslashes written as escapes
+// (\n, \r, \t, \0, \\, \xHH), for echoing a value in a one-line message:
+// a value cannot forge a line of diagnostics or cut one short.
+std::string EscapeControls(std::string_view text);
 
 } // namespace tolvenar::calc

@@ -4,6 +4,7 @@
 #include "detail/FastMath.h"
 #include "detail/QTEngine.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -71,8 +72,17 @@ const std::string &TQTTexts::at(std::string_view componentName) const
     return (*this)[*field];
 }
 
+bool MeasuresInDomain(const TQTMeasures &m)
+{
+    const auto whole = [](double v, double low, double high) {
+        return v >= low && v <= high && v == std::trunc(v);
+    };
+    return whole(m.FREQUENCE, 10, 500) && whole(m.MAXIMAL, 50, 1000) && whole(m.MINIMAL, 50, 1000);
+}
+
 void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char decimalSeparator)
 {
+    assert(MeasuresInDomain(m));
     if (detail::HasFisttp())
         detail::CalculateQTWith<detail::FastMathFisttp>(m, r, t, decimalSeparator);
     else

@@ -147,8 +147,15 @@ private:
 // exactly "Masculin" or "Féminin"; otherwise it keeps what the last run left.
 // The ratios are written with `decimalSeparator` (the regional one, read once
 // by the program). Within the input domain it cannot fail.
+//
+// Precondition: MeasuresInDomain(measures). Outside it the digits are not
+// those of any reference; debug builds stop on an assertion.
 void CalculateQT(const TQTMeasures &measures, TQTResults &results, TQTTexts &texts,
                  char decimalSeparator);
+
+// The input domain: heart rate an integer from 10 to 500, both QT an integer
+// from 50 to 1000; SEX may be any text.
+bool MeasuresInDomain(const TQTMeasures &measures);
 
 // Whole milliseconds: an integral value in decimal digits, "-" when negative,
 // negative zero shown as "0". Non-integral values use 15 significant digits,

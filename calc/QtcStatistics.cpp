@@ -49,9 +49,56 @@ constexpr auto kNetwork = [] {
     return network;
 }();
 
+// The statistics read only the ranks of the minimum, the quartiles, the
+// median and the maximum (0, 6, 7, 13, 19, 20 and 26 for 27 values). Walking
+// the network backwards from those places keeps only the compare-exchanges
+// whose results can reach them; the others are left out, and the remaining
+// places are not sorted.
+constexpr bool IsReadRank(std::size_t rank)
+{
+    for (int quarter = 0; quarter <= 4; ++quarter) {
+        const std::size_t scaled = (kCorrectedCount - 1) * static_cast<std::size_t>(quarter);
+        if (rank == scaled / 4 || (scaled % 4 != 0 && rank == scaled / 4 + 1))
+            return true;
+    }
+    return false;
+}
+
+constexpr std::size_t CountSelection()
+{
+    std::array<bool, kCorrectedCount> wanted{};
+    for (std::size_t r = 0; r < kCorrectedCount; ++r)
+        wanted[r] = IsReadRank(r);
+    std::size_t count = 0;
+    for (std::size_t i = kNetwork.size(); i-- > 0;) {
+        const Comparator c = kNetwork[i];
+        if (wanted[c.low] || wanted[c.high]) {
+            wanted[c.low] = wanted[c.high] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+constexpr auto kSelection = [] {
+    std::array<bool, kCorrectedCount> wanted{};
+    for (std::size_t r = 0; r < kCorrectedCount; ++r)
+        wanted[r] = IsReadRank(r);
+    std::array<Comparator, CountSelection()> selection{};
+    std::size_t n = selection.size();
+    for (std::size_t i = kNetwork.size(); i-- > 0;) {
+        const Comparator c = kNetwork[i];
+        if (wanted[c.low] || wanted[c.high]) {
+            wanted[c.low] = wanted[c.high] = true;
+            selection[--n] = c;
+        }
+    }
+    return selection;
+}();
+
 template <std::size_t I> inline void CompareExchange(std::array<int, kCorrectedCount> &v)
 {
-    constexpr Comparator c = kNetwork[I];
+    constexpr Comparator c = kSelection[I];
     const int a = v[c.low];
     const int b = v[c.high];
     v[c.low] = a < b ? a : b;
@@ -65,9 +112,10 @@ inline void SortByNetwork(std::array<int, kCorrectedCount> &v, std::index_sequen
     (CompareExchange<I>(v), ...);
 }
 
+// Puts the read ranks of the 27 values in place.
 void SortByNetwork(std::array<int, kCorrectedCount> &v)
 {
-    SortByNetwork(v, std::make_index_sequence<kNetwork.size()>());
+    SortByNetwork(v, std::make_index_sequence<kSelection.size()>());
 }
 
 // Linear interpolation at rank 1 + (n - 1) p of the sorted values.
@@ -103,7 +151,7 @@ QtcStatistics ComputeQtcStatistics(std::span<const int> values)
         throw std::invalid_argument("no QTc value");
     std::array<int, kCorrectedCount> onStack;
     std::vector<int> onHeap;
-    std::span<const int> sorted;
+    std::span<const int> sorted; // in order at least at the ranks read below
     if (values.size() == onStack.size()) {
         std::copy(values.begin(), values.end(), onStack.begin());
         SortByNetwork(onStack);
@@ -115,10 +163,10 @@ QtcStatistics ComputeQtcStatistics(std::span<const int> values)
     }
 
     // Integer sums keep the mean and the variance exact up to the last division.
-    const auto n = static_cast<std::int64_t>(sorted.size());
+    const auto n = static_cast<std::int64_t>(values.size());
     std::int64_t sum = 0;
     std::int64_t sumOfSquares = 0;
-    for (const int v : sorted) {
+    for (const int v : values) {
         sum += v;
         sumOfSquares += static_cast<std::int64_t>(v) * v;
     }

@@ -4,7 +4,9 @@
 # WRAPPER runs the test through a command that sets up its surroundings (a
 # private CUPS scheduler, another user); the test binary is its last argument.
 find_package(GTest REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Test)
+if(NOT TOLVENAR_CORE_ONLY)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+endif()
 include(GoogleTest)
 
 function(tolvenar_add_test name)

@@ -57,6 +57,8 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
             steps.step[steps.count] = {from, index};
             ++steps.count;
         }
+        for (std::size_t k = steps.count; k < steps.step.size(); ++k)
+            steps.step[k] = {std::numeric_limits<int>::max(), 0};
     }
 
     m_names.emplace_back("criteres");
@@ -78,8 +80,8 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
 
 std::size_t Analyser::classIndex(int qtcMs, int sexIndex) const
 {
-    // A handful of steps, compared without branches: cheaper per value than a
-    // table over the whole range, which would not stay in the first-level cache.
+    // A handful of steps, compared without branches; a table over the whole
+    // range would take 21 KB of cache away from the batch.
     const Steps &steps = m_steps[sexIndex];
     std::size_t cls = steps.step[0].cls;
     for (std::size_t k = 1; k < steps.count; ++k)
@@ -93,10 +95,28 @@ Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &r
     const CorrectedValues values = CorrectedValuesOf(results);
     Row row;
     row.counts.fill(0);
-    for (int i = 0; i < kCorrectedCount; ++i) {
-        const std::size_t c = classIndex(values[i], sex);
-        row.classes[i] = static_cast<std::uint8_t>(c);
-        ++row.counts[c];
+    const Steps &steps = m_steps[sex];
+    if (steps.count <= kUnrolledSteps) {
+        // Most sets have at most four steps for a sex: three compares, unrolled;
+        // the unused steps start at the largest int, which no shown value reaches.
+        const Step s1 = steps.step[1];
+        const Step s2 = steps.step[2];
+        const Step s3 = steps.step[3];
+        for (int i = 0; i < kCorrectedCount; ++i) {
+            const int v = values[i];
+            std::uint8_t c = steps.step[0].cls;
+            c = v >= s1.from ? s1.cls : c;
+            c = v >= s2.from ? s2.cls : c;
+            c = v >= s3.from ? s3.cls : c;
+            row.classes[i] = c;
+            ++row.counts[c];
+        }
+    } else {
+        for (int i = 0; i < kCorrectedCount; ++i) {
+            const std::size_t c = classIndex(values[i], sex);
+            row.classes[i] = static_cast<std::uint8_t>(c);
+            ++row.counts[c];
+        }
     }
     row.statistics = ComputeQtcStatistics(values);
     row.dispersion = ClassifyDispersion(static_cast<int>(results.DISPERSION));

@@ -55,6 +55,7 @@ private:
     std::size_t classIndex(int qtcMs, int sexIndex) const;
 
     static constexpr std::size_t kColumnBytes = 2048;
+    static constexpr std::size_t kUnrolledSteps = 4;
     static constexpr std::size_t kFragmentBytes = 32;
     static constexpr int kScanLow = -1000;
     static constexpr int kScanHigh = 6000;

@@ -1,10 +1,9 @@
 #include "tools/Batch.h"
 
-#include "calc/MeasureInput.h"
 #include "tools/Csv.h"
+#include "tools/ResultColumns.h"
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 
 namespace tolvenar::tools {
@@ -25,128 +24,277 @@ enum Column : std::size_t
 constexpr std::array<std::string_view, kRequiredCount> kColumnNames = {"sexe", "frequence",
                                                                        "qt_max", "qt_min"};
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+using ColumnPlaces = std::array<std::size_t, kRequiredCount>;
+
+std::optional<Column> ColumnOf(std::string_view headerField)
+{
+    const std::string name = FoldCase(headerField);
+    if (name == "fr\u00e9quence")
+        return kHr;
+    for (std::size_t c = 0; c < kRequiredCount; ++c) {
+        if (name == kColumnNames[c])
+            return static_cast<Column>(c);
+    }
+    return std::nullopt;
+}
+
+std::string Lines(long long count)
+{
+    return CountText(count) + (count == 1 ? " ligne absorb\u00e9e" : " lignes absorb\u00e9es");
+}
+
+// Why a record could not be read whole; empty when it was.
+std::string ProblemText(const CsvRecord &record, int readError)
+{
+    if (record.problem == CsvProblem::None)
+        return {};
+    const std::string quote = "guillemet non ferm\u00e9";
+    const std::string opened = record.quoteLine == record.line
+                                   ? quote
+                                   : quote + " (ouvert ligne " + CountText(record.quoteLine) + ")";
+    const std::string limit = "enregistrement de plus de " + CountText(kMaxRecordBytes) +
+                              " octets, lecture arr\u00eat\u00e9e";
+    switch (record.problem) {
+    case CsvProblem::None:
+        return {};
+    case CsvProblem::UnterminatedQuote:
+        if (record.linesSwallowed == 0)
+            return quote;
+        return opened + " : " + Lines(record.linesSwallowed) +
+               " jusqu'\u00e0 la fin de l'entr\u00e9e";
+    case CsvProblem::TooLong:
+        if (record.quoteLine == 0)
+            return limit;
+        return opened + " : " + limit + " apr\u00e8s " + Lines(record.linesSwallowed);
+    case CsvProblem::ReadError:
+        return "lecture interrompue de l'entr\u00e9e avant la fin de la ligne : " +
+               FrenchReason(readError);
+    }
+    return {};
+}
+
+// A problem that leaves rows of the file unread: the run cannot succeed.
+bool LosesRows(const CsvRecord &record)
+{
+    return record.problem == CsvProblem::TooLong || record.problem == CsvProblem::ReadError ||
+           (record.problem == CsvProblem::UnterminatedQuote && record.linesSwallowed > 0);
+}
+
+// A header written for another delimiter: the option that reads it.
+std::string DelimiterHint(const CsvRecord &header, char delimiter)
+{
+    const std::pair<char, std::string_view> candidates[] = {
+        {';', "--delimiteur ';'"}, {'\t', "--delimiteur tab"}, {',', "--delimiteur ','"}};
+    for (const auto &[candidate, option] : candidates) {
+        if (candidate == delimiter)
+            continue;
+        for (std::size_t i = 0; i < header.count; ++i) {
+            if (header.field(i).find(candidate) != std::string_view::npos)
+                return " (s\u00e9parateur de champs diff\u00e9rent ? essayez " +
+                       std::string(option) + ")";
+        }
+    }
+    return {};
+}
 
 // Where each required column is in the header; the reason when it is unusable.
-std::string LocateColumns(const CsvRecord &header, std::array<std::size_t, kRequiredCount> &where)
+std::string LocateColumns(const CsvRecord &header, char delimiter, ColumnPlaces &where)
 {
     where.fill(kAbsent);
-    if (header.unterminated)
-        return "guillemet non ferm\u00e9";
     for (std::size_t i = 0; i < header.count; ++i) {
-        const std::string name = FoldCase(header.field(i));
-        for (std::size_t c = 0; c < kRequiredCount; ++c) {
-            if (name != kColumnNames[c])
-                continue;
-            if (where[c] != kAbsent)
-                return "colonne " + std::string(kColumnNames[c]) + " en double";
-            where[c] = i;
-        }
+        const auto column = ColumnOf(header.field(i));
+        if (!column)
+            continue;
+        if (where[*column] != kAbsent)
+            return "colonne " + std::string(kColumnNames[*column]) + " en double";
+        where[*column] = i;
     }
     std::string reasons;
     for (std::size_t c = 0; c < kRequiredCount; ++c) {
         if (where[c] == kAbsent)
             AddReason(reasons, "colonne " + std::string(kColumnNames[c]) + " absente");
     }
+    if (!reasons.empty())
+        reasons += DelimiterHint(header, delimiter);
     return reasons;
+}
+
+class BatchRun
+{
+public:
+    BatchRun(ByteSource &in, ByteSink &out, ByteSink &diagnostics, const BatchOptions &options)
+        : m_reader(in, options.delimiter), m_out(out), m_diagnostics(diagnostics),
+          m_options(options),
+          m_columns(options.decimalSeparator, options.delimiter, options.analyser)
+    {
+    }
+
+    int run()
+    {
+        const int status = readHeader() ? readRows() : kExitUnusable;
+        m_diagnostics.flush();
+        return status;
+    }
+
+private:
+    void report(std::string_view message)
+    {
+        m_diagnostics.write(message);
+        m_diagnostics.write("\n");
+    }
+    void reportLine(long long line, std::string_view message)
+    {
+        report("ligne " + CountText(line) + " : " + std::string(message));
+    }
+
+    bool readHeader();
+    int readRows();
+    std::string rowReasons();
+    void writeRow(std::string_view reasons);
+    bool writeLine()
+    {
+        m_line += m_lineEnd;
+        return m_out.write(m_line);
+    }
+
+    CsvReader m_reader;
+    ByteSink &m_out;
+    ByteSink &m_diagnostics;
+    BatchOptions m_options;
+    ResultColumns m_columns;
+    CsvRecord m_record;
+    ColumnPlaces m_where{};
+    std::size_t m_width = 0;
+    std::string_view m_lineEnd = "\n";
+    std::string m_line;
+    TQTMeasures m_measures;
+};
+
+bool BatchRun::readHeader()
+{
+    if (!m_reader.next(m_record)) {
+        report(m_reader.failed()
+                   ? "lecture impossible de l'entr\u00e9e : " + FrenchReason(m_reader.error())
+                   : "entr\u00e9e vide : aucun en-t\u00eate");
+        return false;
+    }
+    std::string problem = ProblemText(m_record, m_reader.error());
+    if (problem.empty())
+        problem = LocateColumns(m_record, m_options.delimiter, m_where);
+    if (!problem.empty()) {
+        reportLine(m_record.line, "en-t\u00eate incorrect : " + problem);
+        return false;
+    }
+
+    // The output keeps the input's byte order mark and line ends.
+    m_lineEnd = m_record.endedWithCrLf ? "\r\n" : "\n";
+    m_width = m_record.count;
+    const char delimiter = m_options.delimiter;
+    if (m_reader.hadByteOrderMark())
+        m_line += "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < m_width; ++i) {
+        AppendCsvField(m_line, m_record.field(i), delimiter);
+        m_line += delimiter;
+    }
+    for (int f = 0; f < QTFieldCount; ++f) {
+        m_line += ComponentName(static_cast<QTField>(f));
+        m_line += delimiter;
+    }
+    if (m_options.analyser) {
+        std::string names;
+        m_options.analyser->appendHeader(names);
+        m_line += Redelimited(names, delimiter);
+    }
+    m_line += "erreur";
+    // A failed write is reported with the rows' writes.
+    writeLine();
+    return true;
+}
+
+// Why the current record cannot be computed; empty when it can, and then
+// m_measures holds its measures.
+std::string BatchRun::rowReasons()
+{
+    const std::size_t count = m_record.count;
+    std::string reasons;
+    if (count != m_width)
+        reasons = CountText(static_cast<long long>(count)) + (count == 1 ? " champ" : " champs") +
+                  " au lieu de " + CountText(static_cast<long long>(m_width));
+    if (count <= m_width) {
+        const auto value = [&](Column c) -> std::string_view {
+            return m_where[c] < count ? m_record.field(m_where[c]) : std::string_view();
+        };
+        const std::string bad =
+            ReadMeasures(value(kSex), value(kHr), value(kQtMax), value(kQtMin), m_measures);
+        if (!bad.empty())
+            AddReason(reasons, bad);
+    }
+    return reasons;
+}
+
+void BatchRun::writeRow(std::string_view reasons)
+{
+    const char delimiter = m_options.delimiter;
+    m_line.clear();
+    for (std::size_t i = 0; i < m_width; ++i) {
+        if (i < m_record.count)
+            AppendCsvField(m_line, m_record.field(i), delimiter);
+        m_line += delimiter;
+    }
+    if (reasons.empty()) {
+        m_line += m_columns.of(m_measures);
+    } else {
+        m_line.append(QTFieldCount, delimiter);
+        if (m_options.analyser) {
+            std::string empty;
+            m_options.analyser->appendEmptyColumns(empty);
+            m_line.append(empty.size(), delimiter);
+        }
+        AppendCsvField(m_line, reasons, delimiter);
+    }
+}
+
+int BatchRun::readRows()
+{
+    bool anyBad = false;
+    bool rowsLost = false;
+    while (!m_out.failed() && m_reader.next(m_record)) {
+        std::string reasons = ProblemText(m_record, m_reader.error());
+        if (m_record.problem == CsvProblem::TooLong || m_record.problem == CsvProblem::ReadError) {
+            // Not read to its end: neither computed nor written.
+            reportLine(m_record.line, reasons);
+            rowsLost = true;
+            break;
+        }
+        if (reasons.empty())
+            reasons = rowReasons();
+        rowsLost = rowsLost || LosesRows(m_record);
+        if (!reasons.empty()) {
+            anyBad = true;
+            reportLine(m_record.line, reasons);
+        }
+        writeRow(reasons);
+        writeLine();
+    }
+
+    if (!m_out.flush()) {
+        report("\u00e9criture impossible de la sortie : " + FrenchReason(m_out.error()));
+        return kExitUnusable;
+    }
+    if (m_reader.failed() && !rowsLost) {
+        report("lecture interrompue de l'entr\u00e9e : " + FrenchReason(m_reader.error()));
+        return kExitUnusable;
+    }
+    if (rowsLost)
+        return kExitUnusable;
+    return anyBad ? kExitBadRows : kExitOk;
 }
 
 } // namespace
 
-int RunBatch(std::istream &in, std::ostream &out, std::ostream &diagnostics, char decimalSeparator,
-             const Analyser *analyser)
+int RunBatch(ByteSource &in, ByteSink &out, ByteSink &diagnostics, const BatchOptions &options)
 {
-    CsvReader reader(in);
-    CsvRecord record;
-    if (!reader.next(record)) {
-        diagnostics << (reader.failed() ? "lecture impossible de l'entr\u00e9e\n"
-                                        : "entr\u00e9e vide : aucun en-t\u00eate\n");
-        return kExitUnusable;
-    }
-    std::array<std::size_t, kRequiredCount> where{};
-    if (const std::string problem = LocateColumns(record, where); !problem.empty()) {
-        diagnostics << "ligne " << record.line << " : en-t\u00eate incorrect : " << problem << '\n';
-        return kExitUnusable;
-    }
-
-    // The output keeps the input's byte order mark and line ends.
-    const std::string_view lineEnd = record.endedWithCrLf ? "\r\n" : "\n";
-    const std::size_t width = record.count;
-    std::string line;
-    if (reader.hadByteOrderMark())
-        line += "\xEF\xBB\xBF";
-    for (std::size_t i = 0; i < width; ++i) {
-        AppendCsvField(line, record.field(i));
-        line += ',';
-    }
-    for (int f = 0; f < QTFieldCount; ++f) {
-        line += ComponentName(static_cast<QTField>(f));
-        line += ',';
-    }
-    if (analyser)
-        analyser->appendHeader(line);
-    line += "erreur";
-    line += lineEnd;
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-
-    TQTMeasures measures;
-    TQTResults results;
-    TQTTexts texts;
-    bool anyBad = false;
-    while (out && reader.next(record)) {
-        std::string reasons;
-        if (record.unterminated) {
-            reasons = "guillemet non ferm\u00e9";
-        } else {
-            if (record.count != width)
-                reasons = IntegerText(static_cast<int>(record.count)) + " champs au lieu de " +
-                          IntegerText(static_cast<int>(width));
-            if (record.count <= width) {
-                const auto value = [&](Column c) -> std::string_view {
-                    return where[c] < record.count ? record.field(where[c]) : std::string_view();
-                };
-                const std::string bad =
-                    ReadMeasures(value(kSex), value(kHr), value(kQtMax), value(kQtMin), measures);
-                if (!bad.empty())
-                    AddReason(reasons, bad);
-            }
-        }
-
-        line.clear();
-        for (std::size_t i = 0; i < width; ++i) {
-            if (i < record.count)
-                AppendCsvField(line, record.field(i));
-            line += ',';
-        }
-        if (reasons.empty()) {
-            CalculateQT(measures, results, texts, decimalSeparator);
-            for (int f = 0; f < QTFieldCount; ++f) {
-                AppendCsvField(line, texts[static_cast<QTField>(f)]);
-                line += ',';
-            }
-            if (analyser)
-                analyser->appendColumns(line, measures, results);
-        } else {
-            anyBad = true;
-            line.append(QTFieldCount, ',');
-            if (analyser)
-                analyser->appendEmptyColumns(line);
-            AppendCsvField(line, reasons);
-            diagnostics << "ligne " << record.line << " : " << reasons << '\n';
-        }
-        line += lineEnd;
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    }
-
-    out.flush();
-    if (!out) {
-        diagnostics << "\u00e9criture impossible de la sortie\n";
-        return kExitUnusable;
-    }
-    if (reader.failed()) {
-        diagnostics << "lecture interrompue de l'entr\u00e9e\n";
-        return kExitUnusable;
-    }
-    return anyBad ? kExitBadRows : kExitOk;
+    return BatchRun(in, out, diagnostics, options).run();
 }
 
 } // namespace tolvenar::tools

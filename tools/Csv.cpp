@@ -8,20 +8,25 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 }
 
-CsvReader::CsvReader(std::istream &in, char delimiter)
+CsvReader::CsvReader(ByteSource &in, char delimiter)
     : m_in(in), m_delimiter(delimiter), m_buffer(kChunk)
 {
 }
 
 bool CsvReader::fill()
 {
-    if (m_eof)
+    if (m_eof || m_failed)
         return false;
-    m_in.read(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-    m_end = static_cast<std::size_t>(m_in.gcount());
+    m_base += m_end;
     m_pos = 0;
-    if (m_end == 0)
+    m_end = 0;
+    const std::ptrdiff_t n = m_in.read(m_buffer.data(), m_buffer.size());
+    if (n < 0)
+        m_failed = true;
+    else if (n == 0)
         m_eof = true;
+    else
+        m_end = static_cast<std::size_t>(n);
     return m_end != 0;
 }
 
@@ -30,6 +35,41 @@ int CsvReader::peek()
     if (m_pos == m_end && !fill())
         return EOF;
     return static_cast<unsigned char>(m_buffer[m_pos]);
+}
+
+// Skips a byte order mark, which a pipe may deliver a byte at a time.
+void CsvReader::startInput()
+{
+    m_started = true;
+    while (m_end < 3 && !m_eof && !m_failed) {
+        const std::ptrdiff_t n = m_in.read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+        if (n < 0)
+            m_failed = true;
+        else if (n == 0)
+            m_eof = true;
+        else
+            m_end += static_cast<std::size_t>(n);
+    }
+    if (m_end >= 3 && m_buffer[0] == '\xEF' && m_buffer[1] == '\xBB' && m_buffer[2] == '\xBF') {
+        m_pos = 3;
+        m_hadBom = true;
+    }
+}
+
+// False at the end of the input.
+bool CsvReader::skipBlankLines()
+{
+    for (;;) {
+        const int c = peek();
+        if (c == EOF)
+            return false;
+        if (c != '\n' && c != '\r')
+            return true;
+        advance();
+        if (c == '\r' && peek() == '\n')
+            advance();
+        ++m_line;
+    }
 }
 
 std::string &CsvReader::startField(CsvRecord &record)
@@ -43,38 +83,49 @@ std::string &CsvReader::startField(CsvRecord &record)
 
 bool CsvReader::next(CsvRecord &record)
 {
-    if (!m_started) {
-        m_started = true;
-        // The first chunk holds the whole mark unless the input is shorter.
-        if (peek() == 0xEF && m_end - m_pos >= 3 && m_buffer[m_pos + 1] == '\xBB' &&
-            m_buffer[m_pos + 2] == '\xBF') {
-            m_pos += 3;
-            m_hadBom = true;
-        }
-    }
-    for (;;) {
-        const int c = peek();
-        if (c == EOF)
-            return false;
-        if (c != '\n' && c != '\r')
-            break;
-        advance();
-        if (c == '\r' && peek() == '\n')
-            advance();
-        ++m_line;
-    }
-
+    if (m_stopped)
+        return false;
+    if (!m_started)
+        startInput();
+    if (!skipBlankLines())
+        return false;
     record.count = 0;
     record.line = m_line;
-    record.unterminated = false;
     record.endedWithCrLf = false;
+    record.problem = CsvProblem::None;
+    record.quoteLine = 0;
+    record.linesSwallowed = 0;
+    if (!readRecord(record))
+        m_stopped = true;
+    return true;
+}
+
+// Reads one record from its first byte; false when reading must stop.
+bool CsvReader::readRecord(CsvRecord &record)
+{
+    const std::size_t start = offset();
     std::string *field = &startField(record);
     bool atFieldStart = true;
     bool quoted = false;
+    long long lastTextLine = m_line; // of the last byte in quotes that is not a line end
     for (;;) {
+        if (offset() - start > kMaxRecordBytes) {
+            record.problem = CsvProblem::TooLong;
+            if (quoted) {
+                record.linesSwallowed = m_line - record.quoteLine;
+            }
+            return false;
+        }
         const int c = peek();
         if (c == EOF) {
-            record.unterminated = quoted;
+            if (m_failed) {
+                record.problem = CsvProblem::ReadError;
+                return false;
+            }
+            if (quoted) {
+                record.problem = CsvProblem::UnterminatedQuote;
+                record.linesSwallowed = lastTextLine - record.quoteLine;
+            }
             return true;
         }
         advance();
@@ -90,6 +141,8 @@ bool CsvReader::next(CsvRecord &record)
             }
             if (c == '\n' || (c == '\r' && peek() != '\n'))
                 ++m_line;
+            else if (c != '\r')
+                lastTextLine = m_line;
             field->push_back(static_cast<char>(c));
             continue;
         }
@@ -113,26 +166,30 @@ bool CsvReader::next(CsvRecord &record)
         if (c == '"' && atFieldStart) {
             quoted = true;
             atFieldStart = false;
+            record.quoteLine = m_line;
+            lastTextLine = m_line;
             continue;
         }
         atFieldStart = false;
         field->push_back(static_cast<char>(c));
-        // Plain characters up to the next special one in the buffered chunk.
-        const std::size_t start = m_pos;
-        while (m_pos < m_end) {
+        // Plain characters up to the next special one in the buffered chunk,
+        // no further than one byte past the bound.
+        const std::size_t allowed = kMaxRecordBytes + 1 - (offset() - start);
+        const std::size_t stop = m_end - m_pos > allowed ? m_pos + allowed : m_end;
+        const std::size_t from = m_pos;
+        while (m_pos < stop) {
             const char ch = m_buffer[m_pos];
             if (ch == m_delimiter || ch == '\n' || ch == '\r' || ch == '"')
                 break;
             ++m_pos;
         }
-        field->append(m_buffer.data() + start, m_pos - start);
+        field->append(m_buffer.data() + from, m_pos - from);
     }
 }
 
 void AppendCsvField(std::string &line, std::string_view field, char delimiter)
 {
-    const char special[] = {delimiter, '"', '\r', '\n', '\0'};
-    if (field.find_first_of(std::string_view(special, 4)) == std::string_view::npos) {
+    if (!NeedsCsvQuotes(field, delimiter)) {
         line.append(field);
         return;
     }

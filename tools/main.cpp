@@ -5,16 +5,21 @@
 // environment on its own, and every number is formatted by the calc library
 // with locale-independent conversions.
 
+#include "calc/MeasureInput.h"
 #include "calc/QTCalculation.h"
 #include "tools/Analyse.h"
+#include "tools/Arguments.h"
 #include "tools/Batch.h"
+#include "tools/Io.h"
+#include "tools/SingleRun.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,8 +29,8 @@ using namespace tolvenar;
 constexpr std::string_view kHelp =
     "Usage : tolvenar-calc [--separateur ,|.] [--analyse [--criteres NOM]]\n"
     "                      SEXE FREQUENCE QT_MAX QT_MIN\n"
-    "        tolvenar-calc [--separateur ,|.] [--analyse [--criteres NOM]]\n"
-    "                      --csv [FICHIER|-]\n"
+    "        tolvenar-calc [--separateur ,|.] [--delimiteur ,|;|tab]\n"
+    "                      [--analyse [--criteres NOM]] --csv [FICHIER|-]\n"
     "        tolvenar-calc --help | --version\n"
     "\n"
     "Calcule l'intervalle RR, la dispersion du QT, les 27 QT corrig\u00e9s, les 9 QT\n"
@@ -40,10 +45,13 @@ constexpr std::string_view kHelp =
     "  QT_MIN     QT minimal, entier de 50 \u00e0 1000 ms\n"
     "\n"
     "Options :\n"
-    "  --csv [FICHIER|-]   lit un fichier CSV (RFC 4180, s\u00e9parateur virgule ;\n"
+    "  --csv [FICHIER|-]   lit un fichier CSV (RFC 4180, voir --delimiteur ;\n"
     "                      l'entr\u00e9e standard sans FICHIER ou avec -) et \u00e9crit sur\n"
     "                      la sortie standard le m\u00eame CSV suivi d'une colonne par\n"
     "                      r\u00e9sultat et d'une colonne erreur.\n"
+    "  --delimiteur D      s\u00e9parateur des champs du CSV, en entr\u00e9e et en\n"
+    "                      sortie : \u00ab , \u00bb (par d\u00e9faut), \u00ab ; \u00bb ou \u00ab "
+    "tab \u00bb.\n"
     "  --separateur ,|.    s\u00e9parateur d\u00e9cimal des rapports ; sinon celui des\n"
     "                      r\u00e9glages r\u00e9gionaux (LC_ALL, LC_NUMERIC, LANG), \u00ab . "
     "\u00bb\n"
@@ -61,8 +69,9 @@ constexpr std::string_view kHelp =
     "  --version           affiche la version.\n"
     "\n"
     "Le CSV commence par une ligne d'en-t\u00eate qui nomme les colonnes sexe,\n"
-    "frequence, qt_max et qt_min, dans n'importe quel ordre et sans tenir compte\n"
-    "de la casse ; les autres colonnes sont recopi\u00e9es telles quelles. Les lignes\n"
+    "frequence (ou fr\u00e9quence), qt_max et qt_min, dans n'importe quel ordre et\n"
+    "sans tenir compte de la casse ; les autres colonnes sont recopi\u00e9es telles\n"
+    "quelles. Un enregistrement compte au plus 65536 octets. Les lignes\n"
     "vides sont ignor\u00e9es ; les fins de ligne CR LF et une marque d'ordre des\n"
     "octets UTF-8 sont conserv\u00e9es dans la sortie. Une ligne incorrecte est\n"
     "\u00e9crite avec des r\u00e9sultats vides et la raison dans la colonne erreur, et\n"
@@ -71,144 +80,95 @@ constexpr std::string_view kHelp =
     "\n"
     "Code de sortie : 0 si tout est calcul\u00e9, 1 si au moins une ligne du CSV est\n"
     "incorrecte, 2 si les arguments, une valeur, le fichier ou l'en-t\u00eate sont\n"
-    "inutilisables.\n";
+    "inutilisables, si la lecture ou l'\u00e9criture \u00e9choue, si un enregistrement\n"
+    "d\u00e9passe 65536 octets ou si un guillemet non ferm\u00e9 absorbe les lignes\n"
+    "suivantes jusqu'\u00e0 la fin de l'entr\u00e9e.\n";
 
-int Unusable(std::string_view message)
+class Program
 {
-    std::cerr << "tolvenar-calc : " << message << "\n"
-              << "Essayez \u00ab tolvenar-calc --help \u00bb.\n";
+public:
+    Program() : m_out(STDOUT_FILENO), m_err(STDERR_FILENO, std::size_t{1} << 16) {}
+    ~Program() { m_err.flush(); }
+
+    int run(const tools::Arguments &a);
+    int unusable(std::string_view message);
+
+private:
+    int batch(const std::optional<std::string> &file, const tools::BatchOptions &options);
+    int help();
+
+    tools::FdSink m_out;
+    tools::FdSink m_err;
+};
+
+int Program::unusable(std::string_view message)
+{
+    m_err.write("tolvenar-calc : " + std::string(message) + "\n" +
+                "Essayez \u00ab tolvenar-calc --help \u00bb.\n");
     return tools::kExitUnusable;
 }
 
-int SingleRun(const std::vector<std::string_view> &values, char decimalSeparator,
-              const tools::Analyser *analyser)
+int Program::batch(const std::optional<std::string> &file, const tools::BatchOptions &options)
 {
-    calc::TQTMeasures measures;
-    const std::string reasons =
-        tools::ReadMeasures(values[0], values[1], values[2], values[3], measures);
-    if (!reasons.empty()) {
-        std::cerr << "tolvenar-calc : " << reasons << '\n';
-        return tools::kExitUnusable;
+    if (!file || *file == "-") {
+        tools::FdSource in(STDIN_FILENO);
+        return tools::RunBatch(in, m_out, m_err, options);
     }
-    calc::TQTResults results;
-    calc::TQTTexts texts;
-    calc::CalculateQT(measures, results, texts, decimalSeparator);
-    std::string out;
-    for (int f = 0; f < calc::QTFieldCount; ++f) {
-        const auto field = static_cast<calc::QTField>(f);
-        out += calc::ComponentName(field);
-        out += '\t';
-        out += texts[field];
-        out += '\n';
+    const std::string shown = "'" + calc::EscapeControls(*file) + "'";
+    const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return unusable("impossible de lire " + shown + " : " + tools::FrenchReason(errno));
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return unusable(shown + " est un r\u00e9pertoire");
     }
-    if (analyser)
-        analyser->appendLines(out, measures, results);
-    std::cout << out << std::flush;
-    return std::cout ? tools::kExitOk : tools::kExitUnusable;
+    tools::FdSource in(fd);
+    const int status = tools::RunBatch(in, m_out, m_err, options);
+    ::close(fd);
+    return status;
 }
 
-int Batch(std::optional<std::string_view> file, char decimalSeparator,
-          const tools::Analyser *analyser)
+int Program::help()
 {
-    if (!file || *file == "-")
-        return tools::RunBatch(std::cin, std::cout, std::cerr, decimalSeparator, analyser);
-    const std::string path(*file);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return Unusable("'" + path + "' est un r\u00e9pertoire");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Unusable("impossible de lire '" + path + "'");
-    return tools::RunBatch(in, std::cout, std::cerr, decimalSeparator, analyser);
+    std::string text(kHelp);
+    text.replace(text.find("%CRITERES%"), 10, tools::CriteriaHelp(24));
+    m_out.write(text);
+    return tools::FinishOutput(m_out, m_err);
+}
+
+int Program::run(const tools::Arguments &a)
+{
+    const char decimalSeparator =
+        a.decimalSeparator ? *a.decimalSeparator : calc::DecimalSeparatorFromEnvironment();
+    std::optional<tools::Analyser> analyser;
+    if (a.criteria)
+        analyser.emplace(*a.criteria, decimalSeparator);
+    const tools::Analyser *analyse = analyser ? &*analyser : nullptr;
+    switch (a.mode) {
+    case tools::Mode::Help:
+        return help();
+    case tools::Mode::Version:
+        m_out.write("tolvenar-calc " TOLVENAR_VERSION "\n");
+        return tools::FinishOutput(m_out, m_err);
+    case tools::Mode::Batch:
+        return batch(a.csvFile, {decimalSeparator, a.delimiter, analyse});
+    case tools::Mode::Single:
+        break;
+    }
+    return tools::RunSingle(a.values, decimalSeparator, analyse, m_out, m_err);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::ios::sync_with_stdio(false);
-
-    std::optional<char> separator;
-    bool csv = false;
-    std::optional<std::string_view> csvFile;
-    std::vector<std::string_view> values;
-    const calc::QtcCriteriaSet *criteria = nullptr;
-    bool optionsEnded = false;
-
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        // Options start with "--"; "-" and negative numbers are values.
-        const bool isOption = !optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--";
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            std::string help(kHelp);
-            help.replace(help.find("%CRITERES%"), 10, tools::CriteriaHelp(24));
-            std::cout << help;
-            return tools::kExitOk;
-        } else if (!optionsEnded && arg == "--version") {
-            std::cout << "tolvenar-calc " TOLVENAR_VERSION "\n";
-            return tools::kExitOk;
-        } else if (isOption && (arg == "--separateur" || arg.starts_with("--separateur="))) {
-            std::string_view value;
-            if (arg == "--separateur") {
-                if (i + 1 >= argc)
-                    return Unusable("--separateur attend \u00ab , \u00bb ou \u00ab . \u00bb");
-                value = argv[++i];
-            } else {
-                value = arg.substr(std::string_view("--separateur=").size());
-            }
-            if (value != "," && value != ".")
-                return Unusable("--separateur attend \u00ab , \u00bb ou \u00ab . \u00bb, pas '" +
-                                std::string(value) + "'");
-            separator = value[0];
-        } else if (isOption && arg == "--analyse") {
-            if (!criteria)
-                criteria = &calc::DefaultQtcCriteriaSet();
-        } else if (isOption && (arg == "--criteres" || arg.starts_with("--criteres="))) {
-            std::string_view name;
-            if (arg == "--criteres") {
-                if (i + 1 >= argc)
-                    return Unusable("--criteres attend un nom : " + tools::CriteriaNames());
-                name = argv[++i];
-            } else {
-                name = arg.substr(std::string_view("--criteres=").size());
-            }
-            criteria = calc::FindQtcCriteriaSet(name);
-            if (!criteria)
-                return Unusable("crit\u00e8res inconnus '" + std::string(name) + "' (" +
-                                tools::CriteriaNames() + ")");
-        } else if (isOption && arg == "--csv") {
-            if (csv)
-                return Unusable("--csv donn\u00e9 deux fois");
-            csv = true;
-            if (i + 1 < argc) {
-                const std::string_view next = argv[i + 1];
-                if (next == "-" || !next.starts_with("--")) {
-                    csvFile = next;
-                    ++i;
-                }
-            }
-        } else if (isOption) {
-            return Unusable("option inconnue '" + std::string(arg) + "'");
-        } else {
-            values.push_back(arg);
-        }
-    }
-
-    const char decimalSeparator = separator ? *separator : calc::DecimalSeparatorFromEnvironment();
-
-    std::optional<tools::Analyser> analyser;
-    if (criteria)
-        analyser.emplace(*criteria, decimalSeparator);
-    const tools::Analyser *analyse = analyser ? &*analyser : nullptr;
-
-    if (csv) {
-        if (!values.empty())
-            return Unusable("--csv ne prend pas de valeurs en plus du fichier");
-        return Batch(csvFile, decimalSeparator, analyse);
-    }
-    if (values.size() != 4)
-        return Unusable("il faut quatre valeurs : SEXE FREQUENCE QT_MAX QT_MIN");
-    return SingleRun(values, decimalSeparator, analyse);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    Program program;
+    const tools::ParsedArguments parsed = tools::ParseArguments(args);
+    if (!parsed.error.empty())
+        return program.unusable(parsed.error);
+    return program.run(parsed.arguments);
 }

@@ -218,4 +218,32 @@ TEST(RunValues, FirstRunWithoutSexLeavesGroupEmpty)
     EXPECT_EQ(t[QTField::EDITBAZETT], "469");
 }
 
+TEST(InputDomain, EdgesAndBeyond)
+{
+    struct Case
+    {
+        double hr, qtMax, qtMin;
+        bool in;
+    };
+    const Case cases[] = {
+        {10, 50, 50, true},      {500, 1000, 1000, true},
+        {9, 400, 400, false},    {501, 400, 400, false},
+        {60, 49, 400, false},    {60, 400, 1001, false},
+        {60.5, 400, 400, false}, {60, 400, -0.0, false},
+        {60, 1e300, 400, false}, {60, 400, std::nan(""), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MeasuresInDomain({kMale, c.hr, c.qtMax, c.qtMin}), c.in)
+            << c.hr << " " << c.qtMax << " " << c.qtMin;
+}
+
+#ifndef NDEBUG
+TEST(InputDomainDeathTest, DebugBuildsStopOutsideIt)
+{
+    TQTResults results;
+    TQTTexts texts;
+    EXPECT_DEATH(CalculateQT({kMale, 0, 400, 400}, results, texts, ','), "MeasuresInDomain");
+}
+#endif
+
 } // namespace

@@ -56,10 +56,14 @@ protected:
 
     // Runs the binary with `args`, `input` on its standard input and only the
     // given environment variables set.
+    // `out` names another standard output (/dev/full), which is not read back.
     Outcome Run(const std::vector<std::string> &args, const std::string &input = {},
-                const std::vector<std::string> &env = {"LC_ALL=C"})
+                const std::vector<std::string> &env = {"LC_ALL=C"}, fs::path out = {})
     {
-        const fs::path in = m_dir / "stdin", out = m_dir / "stdout", err = m_dir / "stderr";
+        const fs::path in = m_dir / "stdin", err = m_dir / "stderr";
+        const bool ownOutput = out.empty();
+        if (ownOutput)
+            out = m_dir / "stdout";
         WriteFile(in, input);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -91,7 +95,8 @@ protected:
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-        o.out = ReadFile(out);
+        if (ownOutput)
+            o.out = ReadFile(out);
         o.err = ReadFile(err);
         return o;
     }

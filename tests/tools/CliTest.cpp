@@ -16,6 +16,7 @@ namespace {
 using namespace tolvenar::calc;
 using tolvenar::testing::Cli;
 using tolvenar::testing::Outcome;
+namespace fs = std::filesystem;
 
 // The third reference run, Masculin 75 420 380, in output order.
 const std::string kMale75French = "EDITINTERVALLE\t800\n"
@@ -140,6 +141,40 @@ TEST_F(Cli, HelpIsFrench)
     EXPECT_NE(o.out.find("num\u00e9ro de la ligne du fichier"), std::string::npos);
 }
 
+// A full disk or a closed output is never a success, in every mode.
+TEST_F(Cli, WriteFailuresAreReported)
+{
+    const std::string full =
+        "tolvenar-calc : \u00e9criture impossible de la sortie : plus de place "
+        "sur le p\u00e9riph\u00e9rique\n";
+    const std::string csv = "sexe,frequence,qt_max,qt_min\nM,75,420,380\n";
+    const std::vector<std::string> runs[] = {
+        {"M", "75", "420", "380"},
+        {"--help"},
+        {"--csv"},
+    };
+    for (const auto &args : runs) {
+        const Outcome o = Run(args, csv, {"LC_ALL=C"}, "/dev/full");
+        EXPECT_EQ(o.status, 2) << args[0];
+        const std::string expected =
+            args[0] == "--csv" ? full.substr(std::string("tolvenar-calc : ").size()) : full;
+        EXPECT_EQ(o.err, expected) << args[0];
+    }
+}
+
+// A value cannot forge a line of the diagnostics or cut one short.
+TEST_F(Cli, EchoedValuesAreEscaped)
+{
+    const Outcome o = Run({"M\nligne 9 : faux",
+                           "7\x01"
+                           "5",
+                           "420", "380"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "tolvenar-calc : sexe : 'M\\nligne 9 : faux' inconnu (Masculin, "
+                     "F\u00e9minin, M, F ou H) ; frequence : '7\\x015' n'est pas une valeur "
+                     "enti\u00e8re correcte\n");
+}
+
 // The header line of the output after the given input columns.
 std::string OutputHeader(const std::string &inputColumns)
 {
@@ -213,7 +248,8 @@ TEST_F(Cli, BatchExitStatuses)
          "ligne 1 : en-t\u00eate incorrect : guillemet non ferm\u00e9\n"},
         {"\xEF\xBB\xBFid;sexe;frequence;qt_max;qt_min\n",
          "ligne 1 : en-t\u00eate incorrect : colonne sexe absente ; colonne frequence absente ; "
-         "colonne qt_max absente ; colonne qt_min absente\n"},
+         "colonne qt_max absente ; colonne qt_min absente (s\u00e9parateur de champs "
+         "diff\u00e9rent ? essayez --delimiteur ';')\n"},
     };
     for (const Case &c : unusable) {
         const Outcome o = Run({"--csv"}, c.input);
@@ -222,7 +258,14 @@ TEST_F(Cli, BatchExitStatuses)
     }
     const Outcome missing = Run({"--csv", (m_dir / "absent.csv").string()});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("impossible de lire"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err, "tolvenar-calc : impossible de lire '" +
+                               (m_dir / "absent.csv").string() +
+                               "' : fichier ou r\u00e9pertoire inexistant\n"
+                               "Essayez \u00ab tolvenar-calc --help \u00bb.\n");
+    fs::create_symlink("loop.csv", m_dir / "loop.csv");
+    EXPECT_NE(Run({"--csv", (m_dir / "loop.csv").string()})
+                  .err.find("' : trop de niveaux de liens symboliques\n"),
+              std::string::npos);
     EXPECT_EQ(Run({"--csv", m_dir.string()}).status, 2);
     EXPECT_EQ(Run({"--csv", "-", "M"}, good).status, 2);
 }

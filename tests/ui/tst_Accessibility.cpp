@@ -240,6 +240,9 @@ private slots:
             {"NomBAZETT", "Formule de BAZETT", ""},
             {"NomVANDEWATER", "Formule de VAN DE WATER", ""},
             {"NomRAUTAHARJU2", "Formule de RAUTAHARJU", ""},
+            // Written formulas say their exponents.
+            {"FormuleBAZETT", "QTc = QT maximal / intervalle RR exposant 0,5", ""},
+            {"FormuleKOVACS", "QTc = QT maximal - 120 + ( 120 / intervalle RR x 1000 )", ""},
         });
     }
     void formulaWindowNamesItsIconsAndFormulas()

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineSeries>
+#include <QMap>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -181,6 +183,27 @@ private slots:
         QCOMPARE(table->item(row, 1)->text(), QStringLiteral("BAZETT"));
         QCOMPARE(table->item(row, 2)->text(), QStringLiteral("525"));
         QCOMPARE(table->item(row, 1)->background().color(), QColor(255, 248, 179));
+
+        // Where 525 ms stands under each set, a woman's: long beyond 440
+        // (Schwartz 1985) and beyond 470 (Goldenberg 2006, women), severe
+        // from 500 (ICH E14), and no short QT under Gollob 2011.
+        auto *stats = inWindow<QTableWidget>("TableStatistiques");
+        QMap<QString, QString> bySet; // by the set's title up to its first parenthesis
+        for (int r = 0; r < stats->rowCount(); ++r)
+            bySet[stats->item(r, 0)->text().section(u'(', 0, 0).trimmed()] =
+                stats->item(r, 1)->text();
+        bool heading = false;
+        for (int r = 0; r < stats->rowCount(); ++r)
+            heading |=
+                stats->item(r, 0)->text() == QStringLiteral("BAZETT (525 ms) selon chaque jeu");
+        QVERIFY(heading);
+        QVERIFY(bySet.value(QStringLiteral("Schwartz 1985")).startsWith(QStringLiteral("allongé")));
+        QVERIFY(
+            bySet.value(QStringLiteral("Goldenberg 2006")).startsWith(QStringLiteral("allongé")));
+        QVERIFY2(
+            bySet.value(QStringLiteral("ICH E14 / FDA 2005")).contains(QStringLiteral("sévère")),
+            qPrintable(bySet.value(QStringLiteral("ICH E14 / FDA 2005"))));
+        QVERIFY(bySet.value(QStringLiteral("Gollob 2011")).startsWith(QStringLiteral("normal")));
     }
 
     void doubleClickOnAPredictedFieldSelectsItsCurve()
@@ -443,6 +466,39 @@ private slots:
                      qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("QT max 470 ms")), qPrintable(text));
         }
+    }
+
+    // A file that cannot be written is reported in the error box, never
+    // taken for saved.
+    void aFailedSaveIsReported_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        // /proc takes no new file, whoever runs the test.
+        QTest::newRow("png") << QStringLiteral("/proc/tolvenar-analyse.png")
+                             << QStringLiteral("Impossible d'enregistrer le fichier");
+        QTest::newRow("svg") << QStringLiteral("/proc/tolvenar-analyse.svg")
+                             << QStringLiteral("Impossible d'enregistrer le fichier");
+        QTest::newRow("pdf") << QStringLiteral("/proc/tolvenar-analyse.pdf")
+                             << QStringLiteral("Impossible d'enregistrer le fichier");
+        QTest::newRow("unknown type") << m_dir.filePath(QStringLiteral("analyse.txt"))
+                                      << QStringLiteral("Type de fichier inconnu");
+    }
+
+    void aFailedSaveIsReported()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        answerSaveDialog(path);
+        QString shown;
+        test::expectModal([&shown](QWidget *box) {
+            shown = qobject_cast<QMessageBox *>(box)->text();
+            test::clickDialogButton(box, QStringLiteral("OK"));
+        });
+        inWindow<QPushButton>("BoutonEnregistrer")->click();
+        QVERIFY2(shown.startsWith(message) && shown.contains(path), qPrintable(shown));
+        QVERIFY(!QFileInfo::exists(path));
     }
 };
 

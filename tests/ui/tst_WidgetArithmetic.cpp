@@ -6,6 +6,7 @@
 #include "ui/widgets/GradPan.h"
 #include "ui/widgets/Magnetic.h"
 #include "ui/widgets/SpinEditInteger.h"
+#include "ui/widgets/SymbLabel.h"
 #include "ui/widgets/WavePanel.h"
 
 #include <QColor>
@@ -20,6 +21,7 @@ using tolvenar::ui::gradPanColorAt;
 using tolvenar::ui::magneticSnap;
 using tolvenar::ui::spinStep;
 using tolvenar::ui::spinValueOf;
+using tolvenar::ui::spokenSymbCaption;
 using tolvenar::ui::wavePanelAdvance;
 
 class TestWidgetArithmetic : public QObject
@@ -208,6 +210,30 @@ private slots:
         QFETCH(QLocale, locale);
         QFETCH(char, expected);
         QCOMPARE(ui::decimalSeparatorOf(locale), expected);
+    }
+
+    // --- what a screen reader says of a markup caption (SymbLabel) ---
+    void spokenCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("exponent") << "QTc = QT maximal / intervalle RR $>0,5"
+                                  << "QTc = QT maximal / intervalle RR exposant 0,5";
+        // The closing piece goes back to the base font and is kept.
+        QTest::newRow("exponent closed") << "492 x e $>- 0,008 x fréquence cardiaque $)"
+                                         << "492 x e exposant - 0,008 x fréquence cardiaque )";
+        QTest::newRow("index") << "QT$<c"
+                               << "QT indice c";
+        QTest::newRow("strong and symbol markers dropped") << "$!Note$ : $~a"
+                                                           << "Note : a";
+        QTest::newRow("no markup, blanks run together") << "QT  maximal "
+                                                        << "QT maximal";
+    }
+    void spokenCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, spoken);
+        QCOMPARE(spokenSymbCaption(caption), spoken);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "ui/CommandBoundary.h"
 #include "ui/FormulaNames.h"
 #include "ui/MessageDlg.h"
+#include "ui/WindowLook.h"
 #include "ui/widgets/GradPan.h"
 
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace tolvenar::ui {
 
@@ -25,8 +27,6 @@ using resources::arial;
 
 namespace {
 
-constexpr QRgb kHeading = qRgb(148, 39, 48);
-constexpr QRgb kPaleYellow = qRgb(255, 248, 179);
 constexpr int kToolbarHeight = 40;
 // Every row of both tables in view at once, on screen and on paper.
 constexpr int kRowHeight = 14;
@@ -193,9 +193,9 @@ void TAnalyseForm::buildSheet()
     banner->setGeometry(0, 0, kSheetWidth, 62);
     banner->setBorderStyle(GradPan::BorderStyle::None);
     banner->setColorStart(Qt::white);
-    banner->setColorEnd(QColor(128, 128, 128));
+    banner->setColorEnd(kBandGrey);
     label(banner, QStringLiteral("Analyse de l'intervalle QT"), QRect(12, 4, 400, 24),
-          arial(19, true), QColor(kHeading));
+          arial(19, true), kHeading);
     m_summary = label(banner, QString(), QRect(12, 30, 980, 16), arial(13, true));
     m_summary->setObjectName(QStringLiteral("LabelMesures"));
     m_setLine = label(banner, QString(), QRect(12, 46, 980, 15), arial(11));
@@ -303,7 +303,7 @@ void TAnalyseForm::fillTables()
         m_table->item(i, 3)->setData(Qt::UserRole, colour);
         const bool selected = componentName(e.field) == m_selected;
         for (int c = 0; c < 4; ++c)
-            m_table->item(i, c)->setBackground(selected ? QColor(kPaleYellow) : QColor(Qt::white));
+            m_table->item(i, c)->setBackground(selected ? kPaleYellow : QColor(Qt::white));
         m_table->item(i, 1)->setData(Qt::UserRole, componentName(e.field));
     }
 
@@ -332,6 +332,20 @@ void TAnalyseForm::fillTables()
                           QString::number(calc::kDispersionLandmarkMs) + QStringLiteral(" ms)"),
                       QString::number(m_data.dispersion) + QStringLiteral(" ms, ") +
                           utf8(calc::DispersionClassLabel(m_data.dispersionClass)));
+    // The selected formula under every set: where its value stands for each.
+    const auto selected = std::find_if(
+        m_data.corrected.begin(), m_data.corrected.end(),
+        [this](const CorrectedEntry &e) { return componentName(e.field) == m_selected; });
+    if (selected != m_data.corrected.end()) {
+        rows.emplace_back(selected->name + QStringLiteral(" (") +
+                              QString::number(selected->valueMs) +
+                              QStringLiteral(" ms) selon chaque jeu"),
+                          QString());
+        for (const calc::QtcCriteriaSet &set : calc::QtcCriteriaSets())
+            rows.emplace_back(
+                QStringLiteral("    ") + utf8(set.title),
+                classLabel(calc::ClassifyQtc(set, selected->valueMs, m_data.sex), set));
+    }
     m_statistics->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
         setCell(m_statistics, i, 0, rows[size_t(i)].first);

@@ -2,6 +2,7 @@
 
 #include "resources/Fonts.h"
 #include "ui/FormulaNames.h"
+#include "ui/WindowLook.h"
 
 #include <QChart>
 #include <QGraphicsScene>
@@ -17,8 +18,6 @@ namespace tolvenar::ui {
 
 namespace {
 
-constexpr QRgb kHeading = qRgb(148, 39, 48);
-constexpr QRgb kMaroon = qRgb(128, 0, 0);
 constexpr double kFirstRank = 0.5;
 constexpr double kLastRank = calc::kCorrectedCount + 0.5;
 
@@ -30,7 +29,7 @@ QChart *newChart(QChartView *view, const QString &title)
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(title);
     chart->setTitleFont(resources::arial(15, true));
-    chart->setTitleBrush(QColor(kHeading));
+    chart->setTitleBrush(kHeading);
     chart->legend()->setVisible(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
@@ -250,6 +249,15 @@ void PredictedChart::rebuild(const std::vector<PredictedCurve> &curves)
         {140, 86, 75},  {227, 119, 194}, {127, 127, 127}, {188, 189, 34},
     };
     QChart *c = chart();
+    std::vector<calc::QTField> fields;
+    for (const PredictedCurve &curve : curves)
+        fields.push_back(curve.field);
+    // The series stay while the formulas drawn do (a new range only moves
+    // their points): making them again costs a whole layout.
+    if (fields == m_fields && m_measured != nullptr) {
+        fillCurves(curves);
+        return;
+    }
     c->removeAllSeries();
     m_curves.clear();
     m_fields.clear();
@@ -268,16 +276,20 @@ void PredictedChart::rebuild(const std::vector<PredictedCurve> &curves)
     // The values are on the point and in the window's summary line: a name
     // that changed with every input would lay the chart out again each time.
     m_measured->setName(QStringLiteral("mesuré (fréquence cardiaque, QT max)"));
-    m_measured->setColor(QColor(kMaroon));
+    m_measured->setColor(kMaroon);
     m_measured->setBorderColor(Qt::black);
     m_measured->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
     m_measured->setMarkerSize(12);
     m_measured->setPointLabelsVisible(true);
     m_measured->setPointLabelsFont(resources::arial(12, true));
-    m_measured->setPointLabelsColor(QColor(kMaroon));
+    m_measured->setPointLabelsColor(kMaroon);
     m_measured->setPointLabelsClipping(false);
     attach(c, m_measured, m_x, m_y);
+    fillCurves(curves);
+}
 
+void PredictedChart::fillCurves(const std::vector<PredictedCurve> &curves)
+{
     double low = 1e9;
     double high = -1e9;
     for (size_t i = 0; i < curves.size(); ++i) {

@@ -66,6 +66,7 @@ public:
 
 private:
     void rebuild(const std::vector<PredictedCurve> &curves);
+    void fillCurves(const std::vector<PredictedCurve> &curves);
 
     QValueAxis *m_x;
     QValueAxis *m_y;

@@ -90,9 +90,27 @@ SymbLabel::SymbLabel(QWidget *parent) : QWidget(parent)
     m_symbol = {symbol, QColor(0, 0, 255)};
 }
 
+QString spokenSymbCaption(const QString &caption)
+{
+    QString spoken;
+    for (const QString &piece : caption.split(QLatin1Char('$'), Qt::SkipEmptyParts)) {
+        const QChar marker = piece.front();
+        if (marker == QLatin1Char('>'))
+            spoken += QStringLiteral(" exposant ") + piece.mid(1);
+        else if (marker == QLatin1Char('<'))
+            spoken += QStringLiteral(" indice ") + piece.mid(1);
+        else if (marker == QLatin1Char('!') || marker == QLatin1Char('~'))
+            spoken += piece.mid(1);
+        else
+            spoken += piece;
+    }
+    return spoken.simplified();
+}
+
 void SymbLabel::setText(const QString &text)
 {
     m_text = text;
+    setAccessibleName(spokenSymbCaption(text));
     update();
 }
 

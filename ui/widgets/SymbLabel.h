@@ -64,9 +64,15 @@ struct SymbLayout
 // the block except lowered ones, which sit on its bottom.
 SymbLayout layoutSymbCaption(const QString &caption, const SymbFonts &fonts);
 
+// The caption as a screen reader should say it: the markup dropped, a raised
+// piece read as an exponent ("intervalle RR exposant 0,5"), a lowered one as
+// an index, blanks run together.
+QString spokenSymbCaption(const QString &caption);
+
 // A fixed-size, transparent, left-aligned label drawing a caption with the
 // markup above: exponents such as "intervalle RR $>0,5" are written as the
-// small font hanging from the top of the line.
+// small font hanging from the top of the line. Its accessible name is the
+// spoken form of its caption.
 class SymbLabel : public QWidget
 {
     Q_OBJECT

@@ -1,0 +1,184 @@
+// The calculator's command line and runs on any bytes: arguments (split at
+// NUL bytes) then, after a second NUL, a CSV. The promises checked:
+//  - an unusable command line is one clean line of reasons;
+//  - a single run prints the 40 results in order and nothing on stderr, or
+//    one clean line of reasons and nothing on stdout, status 2;
+//  - a batch writes one output record per input record read whole, with
+//    the input columns, 40 results and erreur; a row has results exactly when
+//    its erreur is empty; each bad row is reported once as "ligne N : erreur"
+//    with its own line number; status 0 means no bad row, 1 some, 2 a stop.
+
+#include "FuzzSupport.h"
+#include "tools/Arguments.h"
+#include "tools/Batch.h"
+#include "tools/Csv.h"
+#include "tools/SingleRun.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tolvenar;
+using namespace std::string_view_literals;
+
+void CheckSingle(const tools::Arguments &a, const tools::Analyser *analyser)
+{
+    fuzz::StringSink out;
+    fuzz::StringSink err;
+    const int status =
+        tools::RunSingle(a.values, a.decimalSeparator.value_or('.'), analyser, out, err);
+    fuzz::Check(fuzz::CleanLines(err.text), "single-run diagnostics are clean lines", err.text);
+    if (status == tools::kExitOk) {
+        fuzz::Check(err.text.empty(), "a good run says nothing on stderr");
+        std::size_t pos = 0;
+        for (int f = 0; f < calc::QTFieldCount; ++f) {
+            const std::string_view name = calc::ComponentName(static_cast<calc::QTField>(f));
+            fuzz::Check(out.text.compare(pos, name.size(), name) == 0 &&
+                            out.text[pos + name.size()] == '\t',
+                        "the results come in their order", out.text);
+            pos = out.text.find('\n', pos);
+            fuzz::Check(pos != std::string::npos, "each result on its line");
+            ++pos;
+        }
+        fuzz::Check(analyser != nullptr || pos == out.text.size(), "40 lines and no more");
+    } else {
+        fuzz::Check(status == tools::kExitUnusable, "a bad run has status 2");
+        fuzz::Check(out.text.empty(), "a bad run prints no result");
+        fuzz::Check(std::count(err.text.begin(), err.text.end(), '\n') == 1 &&
+                        err.text.starts_with("tolvenar-calc : "),
+                    "a bad run says why on one line", err.text);
+    }
+}
+
+void CheckBatch(const tools::Arguments &a, const tools::Analyser *analyser, std::string_view csv,
+                std::size_t piece)
+{
+    std::size_t analysed = 0; // the analysis columns
+    if (analyser) {
+        std::string empty;
+        analyser->appendEmptyColumns(empty);
+        analysed = empty.size();
+    }
+    // The records as the batch's own reader sees them, to compare with.
+    std::vector<tools::CsvRecord> input;
+    {
+        fuzz::MemorySource source(csv, piece);
+        tools::CsvReader reader(source, a.delimiter);
+        tools::CsvRecord record;
+        while (reader.next(record))
+            input.push_back(record);
+    }
+
+    fuzz::MemorySource source(csv, piece);
+    fuzz::StringSink out;
+    fuzz::StringSink err;
+    const int status = tools::RunBatch(source, out, err,
+                                       {a.decimalSeparator.value_or('.'), a.delimiter, analyser});
+    fuzz::Check(status >= 0 && status <= 2, "a known status");
+    fuzz::Check(fuzz::CleanLines(err.text), "batch diagnostics are clean lines", err.text);
+    if (out.text.empty()) {
+        fuzz::Check(status == tools::kExitUnusable, "no output only for an unusable input");
+        return;
+    }
+
+    fuzz::MemorySource written(out.text, std::size_t{1} << 16);
+    tools::CsvReader reader(written, a.delimiter);
+    tools::CsvRecord row;
+    fuzz::Check(reader.next(row) && !input.empty(), "a header is written first");
+    const std::size_t width = input.front().count;
+    fuzz::Check(row.count == width + calc::QTFieldCount + analysed + 1,
+                "header: input, results, erreur");
+
+    std::string expectedErr;
+    bool anyBad = false;
+    bool stopped = false;
+    std::size_t r = 1;
+    for (; r < input.size(); ++r) {
+        const tools::CsvRecord &in = input[r];
+        if (in.problem == tools::CsvProblem::TooLong ||
+            in.problem == tools::CsvProblem::ReadError) {
+            stopped = true; // reported, not written
+            break;
+        }
+        if (!reader.next(row)) {
+            // The output may itself hold records past the bound: then stop comparing.
+            fuzz::Check(false, "one output record per input record", out.text);
+        }
+        if (row.problem == tools::CsvProblem::TooLong)
+            return;
+        fuzz::Check(row.count == width + calc::QTFieldCount + analysed + 1,
+                    "every row is full width");
+        for (std::size_t i = 0; i < width; ++i)
+            fuzz::Check(row.field(i) == (i < in.count ? in.field(i) : std::string_view()),
+                        "the input columns are copied");
+        const std::string_view erreur = row.field(row.count - 1);
+        bool results = true;
+        for (int f = 0; f < calc::QTFieldCount; ++f)
+            results = results && !row.field(width + static_cast<std::size_t>(f)).empty();
+        fuzz::Check(results == erreur.empty(), "results exactly when erreur is empty");
+        if (!erreur.empty()) {
+            anyBad = true;
+            expectedErr +=
+                "ligne " + tools::CountText(in.line) + " : " + std::string(erreur) + "\n";
+        }
+    }
+    if (stopped)
+        fuzz::Check(status == tools::kExitUnusable, "a stop has status 2");
+    fuzz::Check(!reader.next(row), "no row the input did not have");
+    fuzz::Check(err.text.starts_with(expectedErr), "each bad row reported with its line", err.text);
+    if (status == tools::kExitOk)
+        fuzz::Check(!anyBad && err.text.empty(), "status 0 only when all is computed");
+    if (status == tools::kExitBadRows)
+        fuzz::Check(anyBad && err.text == expectedErr, "status 1 only for bad rows");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const std::size_t end = bytes.find("\0\0"sv);
+    const std::string_view argText = bytes.substr(0, end);
+    const std::string_view csv =
+        end == std::string_view::npos ? std::string_view() : bytes.substr(end + 2);
+
+    std::vector<std::string_view> args;
+    for (std::size_t start = 0; start <= argText.size() && args.size() < 12;) {
+        const std::size_t nul = argText.find('\0', start);
+        args.push_back(argText.substr(start, nul - start));
+        if (nul == std::string_view::npos)
+            break;
+        start = nul + 1;
+    }
+    if (argText.empty())
+        args.clear();
+
+    const tools::ParsedArguments parsed = tools::ParseArguments(args);
+    if (!parsed.error.empty()) {
+        fuzz::Check(fuzz::CleanLines(parsed.error + "\n"), "argument errors are one clean line",
+                    parsed.error);
+        return 0;
+    }
+    const tools::Arguments &a = parsed.arguments;
+    std::optional<tools::Analyser> analyser;
+    if (a.criteria)
+        analyser.emplace(*a.criteria, a.decimalSeparator.value_or('.'));
+    const tools::Analyser *analyse = analyser ? &*analyser : nullptr;
+    switch (a.mode) {
+    case tools::Mode::Single:
+        fuzz::Check(a.values.size() == 4, "a single run has four values");
+        CheckSingle(a, analyse);
+        break;
+    case tools::Mode::Batch:
+        CheckBatch(a, analyse, csv, 1 + size % 5);
+        break;
+    case tools::Mode::Help:
+    case tools::Mode::Version:
+        break;
+    }
+    return 0;
+}

@@ -1,0 +1,129 @@
+#include "tools/ResultColumns.h"
+
+#include "tools/Csv.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+namespace tolvenar::tools {
+
+namespace {
+
+constexpr int kRateCount = 500 - 10 + 1;
+constexpr int kQtCount = 1000 - 50 + 1;
+constexpr std::size_t kTripleCount = std::size_t{2} * kRateCount * kQtCount;
+
+} // namespace
+
+ResultColumns::ResultColumns(char decimalSeparator, char delimiter, const Analyser *analyser)
+    : m_decimalSeparator(decimalSeparator), m_delimiter(delimiter), m_analyser(analyser)
+{
+}
+
+std::string_view ResultColumns::of(const calc::TQTMeasures &m)
+{
+    const auto whole = [](double v, int low, int high) {
+        return v >= low && v <= high && v == static_cast<int>(v);
+    };
+    const bool male = m.SEX == "Masculin";
+    const bool inDomain = (male || m.SEX == "F\u00e9minin") && whole(m.FREQUENCE, 10, 500) &&
+                          whole(m.MAXIMAL, 50, 1000) && whole(m.MINIMAL, 50, 1000);
+    assert(inDomain);
+    if (!inDomain) {
+        encode(m, m_outside);
+        return m_outside;
+    }
+
+    const int rate = static_cast<int>(m.FREQUENCE);
+    const int qtMax = static_cast<int>(m.MAXIMAL);
+    const int qtMin = static_cast<int>(m.MINIMAL);
+    if (m_entryOf.empty())
+        m_entryOf.resize(kTripleCount, 0);
+    std::uint32_t &entryOf = m_entryOf[(static_cast<std::size_t>(!male) * kRateCount +
+                                        static_cast<std::size_t>(rate - 10)) *
+                                           kQtCount +
+                                       static_cast<std::size_t>(qtMax - 50)];
+    if (entryOf != 0) {
+        const Entry &e = m_entries[entryOf - 1];
+        if (e.qtMin == qtMin)
+            return std::string_view(m_kept).substr(e.offset, e.length);
+    }
+
+    encode(m, m_fresh);
+    if (m_kept.size() + m_fresh.size() > kMaxKeptBytes) {
+        std::fill(m_entryOf.begin(), m_entryOf.end(), 0);
+        m_entries.clear();
+        m_kept.clear();
+    }
+    const Entry e{qtMin, static_cast<std::uint32_t>(m_kept.size()),
+                  static_cast<std::uint32_t>(m_fresh.size())};
+    m_kept += m_fresh;
+    if (entryOf != 0) {
+        m_entries[entryOf - 1] = e;
+    } else {
+        m_entries.push_back(e);
+        entryOf = static_cast<std::uint32_t>(m_entries.size());
+    }
+    return m_fresh;
+}
+
+void ResultColumns::encode(const calc::TQTMeasures &m, std::string &columns)
+{
+    calc::CalculateQT(m, m_results, m_texts, m_decimalSeparator);
+    columns.clear();
+    for (int f = 0; f < calc::QTFieldCount; ++f) {
+        const std::string &text = m_texts[static_cast<calc::QTField>(f)];
+        // Numbers rarely need quotes: the check in line, the quoting apart.
+        if (NeedsCsvQuotes(text, m_delimiter))
+            AppendCsvField(columns, text, m_delimiter);
+        else
+            columns.append(text);
+        columns += m_delimiter;
+    }
+    if (m_analyser) {
+        if (m_delimiter == ',') {
+            m_analyser->appendColumns(columns, m, m_results);
+        } else {
+            std::string analysed;
+            m_analyser->appendColumns(analysed, m, m_results);
+            columns += Redelimited(analysed, m_delimiter);
+        }
+    }
+}
+
+std::string Redelimited(std::string_view commaColumns, char delimiter)
+{
+    if (delimiter == ',')
+        return std::string(commaColumns);
+    std::string out;
+    std::string field;
+    std::size_t i = 0;
+    while (i < commaColumns.size()) {
+        field.clear();
+        if (commaColumns[i] == '"') {
+            for (++i; i < commaColumns.size(); ++i) {
+                if (commaColumns[i] == '"') {
+                    if (i + 1 < commaColumns.size() && commaColumns[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                    } else {
+                        ++i;
+                        break;
+                    }
+                } else {
+                    field += commaColumns[i];
+                }
+            }
+        }
+        const std::size_t comma = commaColumns.find(',', i);
+        const std::size_t end = comma == std::string_view::npos ? commaColumns.size() : comma;
+        field.append(commaColumns.substr(i, end - i));
+        AppendCsvField(out, field, delimiter);
+        out += delimiter;
+        i = end + 1;
+    }
+    return out;
+}
+
+} // namespace tolvenar::tools
