@@ -24,6 +24,7 @@
 #include <QScatterSeries>
 #include <QSettings>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <memory>
@@ -52,7 +53,9 @@ void answerSaveDialog(const QString &path)
         auto *fd = qobject_cast<QFileDialog *>(dialog);
         QVERIFY(fd != nullptr);
         fd->selectFile(path);
-        QMetaObject::invokeMethod(fd, "accept", Qt::DirectConnection);
+        // Queued: a question the dialog asks on accepting (replace the
+        // file?) must find the watcher free to answer it.
+        QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
     });
 }
 
@@ -408,6 +411,7 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5),
                         field("EDITBAZETT")->mapToGlobal(QPoint(5, 5)));
         QVERIFY(QCoreApplication::sendEvent(field("EDITBAZETT"), &help));
+        QCOMPARE(QToolTip::text(), bazett);
     }
 
     void savesAndCopiesTheCharts_data()
@@ -468,37 +472,53 @@ private slots:
         }
     }
 
-    // A file that cannot be written is reported in the error box, never
+    // A file that cannot be written (here a full disk: the name leads to
+    // /dev/full) or of an unknown type is reported in the error box, never
     // taken for saved.
     void aFailedSaveIsReported_data()
     {
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("message");
-        // /proc takes no new file, whoever runs the test.
-        QTest::newRow("png") << QStringLiteral("/proc/tolvenar-analyse.png")
-                             << QStringLiteral("Impossible d'enregistrer le fichier");
-        QTest::newRow("svg") << QStringLiteral("/proc/tolvenar-analyse.svg")
-                             << QStringLiteral("Impossible d'enregistrer le fichier");
-        QTest::newRow("pdf") << QStringLiteral("/proc/tolvenar-analyse.pdf")
-                             << QStringLiteral("Impossible d'enregistrer le fichier");
-        QTest::newRow("unknown type") << m_dir.filePath(QStringLiteral("analyse.txt"))
-                                      << QStringLiteral("Type de fichier inconnu");
+        QTest::newRow("png, disk full")
+            << QStringLiteral("plein.png") << QStringLiteral("Impossible d'enregistrer le fichier");
+        QTest::newRow("svg, disk full")
+            << QStringLiteral("plein.svg") << QStringLiteral("Impossible d'enregistrer le fichier");
+        QTest::newRow("pdf, disk full")
+            << QStringLiteral("plein.pdf") << QStringLiteral("Impossible d'enregistrer le fichier");
+        QTest::newRow("unknown type")
+            << QStringLiteral("analyse.txt") << QStringLiteral("Type de fichier inconnu");
     }
 
     void aFailedSaveIsReported()
     {
-        QFETCH(QString, path);
+        QFETCH(QString, file);
         QFETCH(QString, message);
+        const QString path = m_dir.filePath(file);
+        const bool full = file.startsWith(QLatin1String("plein"));
+        QFile::remove(path);
+        if (full)
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), path));
         QTest::keyClick(m_form.get(), Qt::Key_F2);
         answerSaveDialog(path);
+        if (full) {
+            // The name exists: the dialog asks before replacing it.
+            test::expectModal([](QWidget *box) {
+                auto *question = qobject_cast<QMessageBox *>(box);
+                QVERIFY(question != nullptr);
+                question->button(QMessageBox::Yes)->click();
+            });
+        }
         QString shown;
         test::expectModal([&shown](QWidget *box) {
-            shown = qobject_cast<QMessageBox *>(box)->text();
+            auto *error = qobject_cast<QMessageBox *>(box);
+            QVERIFY(error != nullptr);
+            shown = error->text();
             test::clickDialogButton(box, QStringLiteral("OK"));
         });
         inWindow<QPushButton>("BoutonEnregistrer")->click();
         QVERIFY2(shown.startsWith(message) && shown.contains(path), qPrintable(shown));
-        QVERIFY(!QFileInfo::exists(path));
+        if (!full)
+            QVERIFY(!QFileInfo::exists(path));
     }
 };
 

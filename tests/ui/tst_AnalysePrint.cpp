@@ -38,6 +38,13 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool admin(const QString &tool, const QStringList &args)
+{
+    int status = -1;
+    runTool(tool, args, &status);
+    return status == 0;
+}
+
 } // namespace
 
 class TestAnalysePrint : public QObject
@@ -71,6 +78,32 @@ private slots:
             ->findChild<QPushButton *>(QStringLiteral("BoutonImprimer"))
             ->click();
         QTest::qWait(1500);
+        QVERIFY(!readFile(m_pageLog).contains("TolvenarPDF"));
+    }
+
+    // A queue that refuses jobs would drop the page: the error box says so.
+    void aRefusedJobIsReported()
+    {
+        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsreject"), {QStringLiteral("TolvenarPDF")}));
+        ui::TForm1 form(',');
+        form.show();
+        form.analyse()->open();
+        test::expectModal([](QWidget *d) { test::clickDialogButton(d, QStringLiteral("&Oui")); });
+        QString shown;
+        test::expectModal([&shown](QWidget *box) {
+            auto *error = qobject_cast<QMessageBox *>(box);
+            QVERIFY(error != nullptr);
+            shown = error->text();
+            test::clickDialogButton(box, QStringLiteral("OK"));
+        });
+        form.analyse()
+            ->view()
+            ->window()
+            ->findChild<QPushButton *>(QStringLiteral("BoutonImprimer"))
+            ->click();
+        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsaccept"), {QStringLiteral("TolvenarPDF")}));
+        QCOMPARE(shown, QStringLiteral("Impossible d'imprimer sur l'imprimante TolvenarPDF : "
+                                       "elle n'accepte pas de travaux."));
         QVERIFY(!readFile(m_pageLog).contains("TolvenarPDF"));
     }
 

@@ -2,6 +2,7 @@
 
 #include "reports/Printing.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -61,18 +62,18 @@ QImage chartsImage(QWidget *charts)
 
 void saveCharts(QWidget *charts, const QString &path)
 {
+    // Made in memory, then written and flushed here, where a full disk or
+    // any other write error shows: the generators do not all report one.
     const QString suffix = QFileInfo(path).suffix().toLower();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (suffix == QLatin1String("png")) {
-        if (!chartsImage(charts).save(path, "PNG"))
+        if (!chartsImage(charts).save(&buffer, "PNG"))
             cannotWrite(path);
-        return;
-    }
-    if (suffix == QLatin1String("svg")) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            cannotWrite(path);
+    } else if (suffix == QLatin1String("svg")) {
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(charts->size());
         svg.setViewBox(QRect(QPoint(), charts->size()));
         svg.setTitle(QStringLiteral("Analyse de l'intervalle QT"));
@@ -82,36 +83,32 @@ void saveCharts(QWidget *charts, const QString &path)
             cannotWrite(path);
         charts->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
         painter.end();
-        file.close();
-        if (file.error() != QFileDevice::NoError)
+    } else if (suffix == QLatin1String("pdf")) {
+        QPdfWriter pdf(&buffer);
+        pdf.setCreator(QStringLiteral("Tolvenar"));
+        pdf.setTitle(QStringLiteral("Analyse de l'intervalle QT"));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        QPainter painter;
+        if (!painter.begin(&pdf))
             cannotWrite(path);
-        return;
+        paintFitted(painter, charts,
+                    QRectF(QPointF(), pdf.pageLayout().paintRectPixels(pdf.resolution()).size()));
+        painter.end();
+    } else {
+        throw std::runtime_error(QStringLiteral("Type de fichier inconnu : %1 (PNG, SVG ou PDF)")
+                                     .arg(path)
+                                     .toStdString());
     }
-    if (suffix == QLatin1String("pdf")) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            cannotWrite(path);
-        {
-            QPdfWriter pdf(&file);
-            pdf.setCreator(QStringLiteral("Tolvenar"));
-            pdf.setTitle(QStringLiteral("Analyse de l'intervalle QT"));
-            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                          QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-            QPainter painter;
-            if (!painter.begin(&pdf))
-                cannotWrite(path);
-            paintFitted(
-                painter, charts,
-                QRectF(QPointF(), pdf.pageLayout().paintRectPixels(pdf.resolution()).size()));
-            painter.end();
-        }
-        file.close();
-        if (file.error() != QFileDevice::NoError)
-            cannotWrite(path);
-        return;
-    }
-    throw std::runtime_error(
-        QStringLiteral("Type de fichier inconnu : %1 (PNG, SVG ou PDF)").arg(path).toStdString());
+    buffer.close();
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush())
+        cannotWrite(path);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        cannotWrite(path);
 }
 
 void printSheet(QWidget *sheet, const QString &jobName)
