@@ -61,8 +61,9 @@ bool supports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t feature)
 
 std::optional<QMargins> expectedDecoration(QWidget *window)
 {
+    // The offscreen platform offers the X11 interface without a connection.
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || window == nullptr)
+    if (x11 == nullptr || x11->connection() == nullptr || window == nullptr)
         return std::nullopt;
     xcb_connection_t *c = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
