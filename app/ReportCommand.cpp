@@ -1,18 +1,14 @@
 #include "ReportCommand.h"
 
+#include "BatchReports.h"
+#include "ReportWriter.h"
 #include "calc/MeasureInput.h"
-#include "calc/QTCalculation.h"
 #include "reports/ExportFilters.h"
-#include "reports/Impression.h"
-#include "reports/ImpressionBis.h"
-#include "reports/RegionalSettings.h"
+#include "tools/Arguments.h"
 #include "ui/Application.h"
-
-#include <QHash>
 
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,13 +45,34 @@ struct Arguments
     std::string file;
     std::vector<std::string_view> values;
     bool predicted = false;
+    std::optional<std::string> csvFile; // --csv: `file` is then the folder
+    char delimiter = ',';
 };
+
+// The value of option `name` at argv[i], from "--name=value" or the next
+// argument; nullopt when it is missing.
+std::optional<std::string_view> ValueOf(std::string_view name, int argc, char **argv, int &i)
+{
+    const std::string_view arg = argv[i];
+    if (arg.size() > name.size() && arg[name.size()] == '=')
+        return arg.substr(name.size() + 1);
+    if (i + 1 >= argc)
+        return std::nullopt;
+    return argv[++i];
+}
+
+bool IsOption(std::string_view arg, std::string_view name)
+{
+    return arg == name ||
+           (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
 
 // Reads the arguments after --exporter; returns the message for bad ones.
 std::optional<std::string> Read(int argc, char **argv, Arguments &args)
 {
     std::vector<std::string_view> positional;
     std::optional<std::string_view> page;
+    bool delimiterGiven = false;
     bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -73,8 +90,27 @@ std::optional<std::string> Read(int argc, char **argv, Arguments &args)
             } else {
                 page = arg.substr(std::string_view("--page=").size());
             }
+        } else if (isOption && IsOption(arg, "--csv")) {
+            if (args.csvFile)
+                return "--csv donn\u00e9 deux fois";
+            // As for tolvenar-calc, an option after --csv is not its file.
+            const bool optionNext =
+                arg == "--csv" && i + 1 < argc && std::string_view(argv[i + 1]).starts_with("--");
+            const auto file = optionNext ? std::nullopt : ValueOf("--csv", argc, argv, i);
+            if (!file || file->empty())
+                return "--csv attend un fichier";
+            args.csvFile = std::string(*file);
+        } else if (isOption && IsOption(arg, "--delimiteur")) {
+            if (delimiterGiven)
+                return "--delimiteur donn\u00e9 deux fois";
+            delimiterGiven = true;
+            const auto value = ValueOf("--delimiteur", argc, argv, i);
+            const auto delimiter = value ? tools::DelimiterOf(*value) : std::nullopt;
+            if (!delimiter)
+                return tools::DelimiterProblem(value ? &*value : nullptr);
+            args.delimiter = *delimiter;
         } else if (isOption) {
-            return "option inconnue '" + std::string(arg) + "'";
+            return "option inconnue '" + calc::EscapeControls(arg) + "'";
         } else {
             positional.push_back(arg);
         }
@@ -87,16 +123,23 @@ std::optional<std::string> Read(int argc, char **argv, Arguments &args)
             return "--page attend \u00ab corrige \u00bb ou \u00ab theorique \u00bb, pas '" +
                    std::string(*page) + "'";
     }
-    if (positional.size() != 6)
+    if (args.csvFile && positional.size() != 2)
+        return std::string("avec --csv, il faut un type et un dossier : TYPE DOSSIER --csv "
+                           "FICHIER");
+    if (!args.csvFile && delimiterGiven)
+        return std::string("--delimiteur ne s'emploie qu'avec --csv");
+    if (!args.csvFile && positional.size() != 6)
         return std::string("il faut un type, un fichier et quatre valeurs : TYPE FICHIER SEXE "
                            "FREQUENCE QT_MAX QT_MIN");
     args.type = TypeIndex(positional[0]);
     if (args.type == 0)
-        return "type inconnu '" + std::string(positional[0]) +
+        return "type inconnu '" + calc::EscapeControls(positional[0]) +
                "' : csv, doc, html, pdf, rtf, txt, xls ou xml";
     args.file = std::string(positional[1]);
     if (args.file.empty())
-        return std::string("nom de fichier vide");
+        return std::string(args.csvFile ? "nom de dossier vide" : "nom de fichier vide");
+    if (args.csvFile)
+        return std::nullopt;
     // A name that promises another format would give a file no reader opens.
     const int named = reports::exportTypeOfName(QString::fromLocal8Bit(args.file.c_str()));
     if (named != 0 && named != args.type &&
@@ -121,11 +164,13 @@ int RunReportCommand(int argc, char **argv)
     if (const auto problem = Read(argc, argv, args))
         return BadArguments(*problem);
     calc::TQTMeasures measures;
-    const std::string reasons = calc::ReadMeasures(args.values[0], args.values[1], args.values[2],
-                                                   args.values[3], measures);
-    if (!reasons.empty()) {
-        std::cerr << "tolvenar : " << reasons << '\n';
-        return kExitBadArguments;
+    if (!args.csvFile) {
+        const std::string reasons = calc::ReadMeasures(args.values[0], args.values[1],
+                                                       args.values[2], args.values[3], measures);
+        if (!reasons.empty()) {
+            std::cerr << "tolvenar : " << reasons << '\n';
+            return kExitBadArguments;
+        }
     }
 
     // No window is ever shown: the report is only rendered. Qt's own
@@ -138,39 +183,13 @@ int RunReportCommand(int argc, char **argv)
     int qtArgc = 1;
     ui::Application app(qtArgc, argv);
 
-    calc::TQTResults results;
-    calc::TQTTexts texts;
-    calc::CalculateQT(measures, results, texts, app.decimalSeparator());
-    // The texts the main window's fields would hold.
-    QHash<QString, QString> fields;
-    fields[QStringLiteral("COMBOSEX")] = QString::fromStdString(measures.SEX);
-    fields[QStringLiteral("EDITFREQUENCE")] =
-        QString::fromStdString(calc::IntegerText(static_cast<int>(measures.FREQUENCE)));
-    fields[QStringLiteral("EDITMAXIMAL")] =
-        QString::fromStdString(calc::IntegerText(static_cast<int>(measures.MAXIMAL)));
-    fields[QStringLiteral("EditMINIMAL")] =
-        QString::fromStdString(calc::IntegerText(static_cast<int>(measures.MINIMAL)));
-    for (int i = 0; i < calc::QTFieldCount; ++i) {
-        const auto field = static_cast<calc::QTField>(i);
-        const std::string_view name = calc::ComponentName(field);
-        fields[QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))] =
-            QString::fromStdString(texts[field]);
-    }
-    const reports::FieldTextSource source = [&fields](const QString &name) {
-        return fields.value(name);
-    };
-
-    std::unique_ptr<reports::QuickRep> report;
-    if (args.predicted)
-        report = std::make_unique<reports::TQuickReportImageBis>(source);
-    else
-        report = std::make_unique<reports::TQuickReportImage>(source);
-    // As the export icon does before its first file.
-    reports::SetDateSeparator(QLatin1Char(' '));
+    if (args.csvFile)
+        return RunBatchReports(
+            {args.type, args.file, *args.csvFile, args.delimiter, args.predicted},
+            app.decimalSeparator());
     try {
-        const auto filter =
-            reports::createExportFilter(args.type, QString::fromLocal8Bit(args.file.c_str()));
-        reports::ExportToFilter(*report, *filter);
+        WriteReport(measures, app.decimalSeparator(), args.predicted, args.type,
+                    QString::fromLocal8Bit(args.file.c_str()));
     } catch (const std::exception &e) {
         std::cerr << "tolvenar : " << e.what() << '\n';
         return kExitNotWritten;

@@ -7,7 +7,9 @@ namespace tolvenar::app {
 // by the same renderer, the same whole-or-nothing write and the same date as
 // the export icon. Prints nothing on success (status 0); a French message on
 // stderr and status 1 for bad arguments or values, 2 when the file cannot be
-// written.
+// written. `tolvenar --exporter TYPE DOSSIER --csv FICHIER [--page ...]
+// [--delimiteur ...]` writes one report per row of a tolvenar-calc input
+// file into DOSSIER (see BatchReports.h).
 bool IsReportCommand(int argc, char **argv);
 int RunReportCommand(int argc, char **argv);
 

@@ -17,6 +17,8 @@ constexpr char kHelp[] =
     "Usage : tolvenar [-platform NOM]\n"
     "        tolvenar --exporter TYPE FICHIER SEXE FREQUENCE QT_MAX QT_MIN\n"
     "                 [--page corrige|theorique]\n"
+    "        tolvenar --exporter TYPE DOSSIER --csv FICHIER.csv\n"
+    "                 [--page corrige|theorique] [--delimiteur ,|;|tab]\n"
     "        tolvenar --help | --version\n"
     "\n"
     "Calculateur d'\u00e9valuation clinique de l'intervalle QT de l'\u00e9lectrocardiogramme.\n"
@@ -37,7 +39,21 @@ constexpr char kHelp[] =
     "                   N'\u00e9crit rien en cas de succ\u00e8s ; sinon un message sur la sortie\n"
     "                   d'erreur, et le code de sortie 1 pour des arguments ou des\n"
     "                   valeurs incorrects, 2 si le fichier n'a pas pu \u00eatre \u00e9crit (un\n"
-    "                   fichier d\u00e9j\u00e0 pr\u00e9sent reste alors intact).\n";
+    "                   fichier d\u00e9j\u00e0 pr\u00e9sent reste alors intact).\n"
+    "  --csv FICHIER    avec --exporter TYPE DOSSIER : un rapport par ligne de\n"
+    "                   FICHIER (\u00ab - \u00bb pour l'entr\u00e9e standard), le CSV de\n"
+    "                   tolvenar-calc --csv, lu et v\u00e9rifi\u00e9 comme par lui, avec\n"
+    "                   les m\u00eames messages \u00ab ligne N : raison \u00bb. Chaque rapport\n"
+    "                   est \u00e9crit dans DOSSIER sous le nom de la colonne patient\n"
+    "                   (sans / ni \\, ni caract\u00e8re de contr\u00f4le, ni point en\n"
+    "                   t\u00eate), ou ligne-N sans elle ; un nom d\u00e9j\u00e0 donn\u00e9\n"
+    "                   pendant la m\u00eame ex\u00e9cution prend -ligne-N en plus et la\n"
+    "                   ligne est signal\u00e9e. Code de sortie 1 si une ligne est\n"
+    "                   signal\u00e9e, 2 si le dossier, le fichier ou son en-t\u00eate est\n"
+    "                   inutilisable ou si un rapport n'a pas pu \u00eatre \u00e9crit\n"
+    "                   (la suite n'est alors pas \u00e9crite).\n"
+    "  --delimiteur C   avec --csv : s\u00e9parateur des champs du CSV, \u00ab , \u00bb (par\n"
+    "                   d\u00e9faut), \u00ab ; \u00bb ou \u00ab tab \u00bb.\n";
 
 } // namespace
 

@@ -9,7 +9,8 @@ The layers and what each may include (its own headers always):
     resources  nothing else
     reports    calc, resources
     ui         calc, resources, reports
-    app        calc, resources, reports, ui
+    app        calc, resources, reports, ui, tools (the command-line
+               export of a CSV reads it as tolvenar-calc does)
 tests/ and bench/ may include anything. A quoted include is looked up beside
 the including file first, then from the root, as the compiler does with the
 include paths the CMake targets set. Prints one line per offending include
@@ -26,7 +27,7 @@ ALLOWED = {
     "resources": set(),
     "reports": {"calc", "resources"},
     "ui": {"calc", "resources", "reports"},
-    "app": {"calc", "resources", "reports", "ui"},
+    "app": {"calc", "resources", "reports", "ui", "tools"},
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -11,15 +11,6 @@ constexpr std::string_view kSeparatorValues = "\u00ab , \u00bb ou \u00ab . \u00b
 constexpr std::string_view kDelimiterValues =
     "\u00ab , \u00bb, \u00ab ; \u00bb ou \u00ab tab \u00bb";
 
-std::optional<char> DelimiterOf(std::string_view value)
-{
-    if (value == "," || value == ";" || value == "\t")
-        return value[0];
-    if (value == "tab")
-        return '\t';
-    return std::nullopt;
-}
-
 class Parser
 {
 public:
@@ -82,11 +73,10 @@ ParsedArguments Parser::parse()
         } else if (isOption && IsOption(arg, "--delimiteur")) {
             const auto value = valueOf("--delimiteur", i);
             if (!value)
-                return fail("--delimiteur attend " + std::string(kDelimiterValues));
+                return fail(DelimiterProblem(nullptr));
             const auto delimiter = DelimiterOf(*value);
             if (!delimiter)
-                return fail("--delimiteur attend " + std::string(kDelimiterValues) + ", pas '" +
-                            calc::EscapeControls(*value) + "'");
+                return fail(DelimiterProblem(&*value));
             a.delimiter = *delimiter;
             delimiterGiven = true;
         } else if (isOption && arg == "--analyse") {
@@ -136,6 +126,23 @@ ParsedArguments Parser::parse()
 ParsedArguments ParseArguments(std::span<const std::string_view> args)
 {
     return Parser(args).parse();
+}
+
+std::optional<char> DelimiterOf(std::string_view value)
+{
+    if (value == "," || value == ";" || value == "\t")
+        return value[0];
+    if (value == "tab")
+        return '\t';
+    return std::nullopt;
+}
+
+std::string DelimiterProblem(const std::string_view *value)
+{
+    std::string problem = "--delimiteur attend " + std::string(kDelimiterValues);
+    if (value)
+        problem += ", pas '" + calc::EscapeControls(*value) + "'";
+    return problem;
 }
 
 } // namespace tolvenar::tools

@@ -43,4 +43,10 @@ struct ParsedArguments
 // value follows it or an "=". The first problem met is the one reported.
 ParsedArguments ParseArguments(std::span<const std::string_view> args);
 
+// The field delimiter an option value names (",", ";", a tab or "tab").
+std::optional<char> DelimiterOf(std::string_view value);
+// Why `value` names no delimiter, without the program's name; the value
+// missing when null.
+std::string DelimiterProblem(const std::string_view *value);
+
 } // namespace tolvenar::tools

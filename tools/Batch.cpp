@@ -23,6 +23,7 @@ enum Column : std::size_t
 };
 constexpr std::array<std::string_view, kRequiredCount> kColumnNames = {"sexe", "frequence",
                                                                        "qt_max", "qt_min"};
+constexpr std::string_view kPatientColumn = "patient";
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 using ColumnPlaces = std::array<std::size_t, kRequiredCount>;
 
@@ -122,10 +123,13 @@ std::string LocateColumns(const CsvRecord &header, char delimiter, ColumnPlaces 
 class BatchRun
 {
 public:
-    BatchRun(ByteSource &in, ByteSink &out, ByteSink &diagnostics, const BatchOptions &options)
+    // Writes the CSV to `out`, or hands the good rows to `handle` when `out`
+    // is null.
+    BatchRun(ByteSource &in, ByteSink *out, ByteSink &diagnostics, const BatchOptions &options,
+             const RowHandler *handle = nullptr)
         : m_reader(in, options.delimiter), m_out(out), m_diagnostics(diagnostics),
           m_options(options),
-          m_columns(options.decimalSeparator, options.delimiter, options.analyser)
+          m_columns(options.decimalSeparator, options.delimiter, options.analyser), m_handle(handle)
     {
     }
 
@@ -151,14 +155,15 @@ private:
     int readRows();
     std::string rowReasons();
     void writeRow(std::string_view reasons);
+    bool locatePatient();
     bool writeLine()
     {
         m_line += m_lineEnd;
-        return m_out.write(m_line);
+        return m_out->write(m_line);
     }
 
     CsvReader m_reader;
-    ByteSink &m_out;
+    ByteSink *m_out;
     ByteSink &m_diagnostics;
     BatchOptions m_options;
     ResultColumns m_columns;
@@ -168,7 +173,24 @@ private:
     std::string_view m_lineEnd = "\n";
     std::string m_line;
     TQTMeasures m_measures;
+    const RowHandler *m_handle;
+    std::size_t m_patient = kAbsent;
 };
+
+// The optional patient column of the rows mode; false when it is given twice.
+bool BatchRun::locatePatient()
+{
+    for (std::size_t i = 0; i < m_record.count; ++i) {
+        if (FoldCase(m_record.field(i)) != kPatientColumn)
+            continue;
+        if (m_patient != kAbsent) {
+            reportLine(m_record.line, "en-t\u00eate incorrect : colonne patient en double");
+            return false;
+        }
+        m_patient = i;
+    }
+    return true;
+}
 
 bool BatchRun::readHeader()
 {
@@ -185,10 +207,12 @@ bool BatchRun::readHeader()
         reportLine(m_record.line, "en-t\u00eate incorrect : " + problem);
         return false;
     }
+    m_width = m_record.count;
+    if (!m_out)
+        return locatePatient();
 
     // The output keeps the input's byte order mark and line ends.
     m_lineEnd = m_record.endedWithCrLf ? "\r\n" : "\n";
-    m_width = m_record.count;
     const char delimiter = m_options.delimiter;
     if (m_reader.hadByteOrderMark())
         m_line += "\xEF\xBB\xBF";
@@ -258,7 +282,7 @@ int BatchRun::readRows()
 {
     bool anyBad = false;
     bool rowsLost = false;
-    while (!m_out.failed() && m_reader.next(m_record)) {
+    while (!(m_out && m_out->failed()) && m_reader.next(m_record)) {
         std::string reasons = ProblemText(m_record, m_reader.error());
         if (m_record.problem == CsvProblem::TooLong || m_record.problem == CsvProblem::ReadError) {
             // Not read to its end: neither computed nor written.
@@ -273,12 +297,23 @@ int BatchRun::readRows()
             anyBad = true;
             reportLine(m_record.line, reasons);
         }
-        writeRow(reasons);
-        writeLine();
+        if (m_out) {
+            writeRow(reasons);
+            writeLine();
+        } else if (reasons.empty()) {
+            const std::string_view patient =
+                m_patient < m_record.count ? m_record.field(m_patient) : std::string_view();
+            const RowOutcome outcome = (*m_handle)(BatchRow{m_record.line, m_measures, patient});
+            if (outcome.kind != RowOutcome::Done)
+                reportLine(m_record.line, outcome.message);
+            if (outcome.kind == RowOutcome::Stop)
+                return kExitUnusable;
+            anyBad = anyBad || outcome.kind == RowOutcome::Noted;
+        }
     }
 
-    if (!m_out.flush()) {
-        report("\u00e9criture impossible de la sortie : " + FrenchReason(m_out.error()));
+    if (m_out && !m_out->flush()) {
+        report("\u00e9criture impossible de la sortie : " + FrenchReason(m_out->error()));
         return kExitUnusable;
     }
     if (m_reader.failed() && !rowsLost) {
@@ -294,7 +329,12 @@ int BatchRun::readRows()
 
 int RunBatch(ByteSource &in, ByteSink &out, ByteSink &diagnostics, const BatchOptions &options)
 {
-    return BatchRun(in, out, diagnostics, options).run();
+    return BatchRun(in, &out, diagnostics, options).run();
+}
+
+int RunRows(ByteSource &in, ByteSink &diagnostics, char delimiter, const RowHandler &handle)
+{
+    return BatchRun(in, nullptr, diagnostics, {'.', delimiter, nullptr}, &handle).run();
 }
 
 } // namespace tolvenar::tools

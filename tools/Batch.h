@@ -7,6 +7,10 @@
 #include "tools/Analyse.h"
 #include "tools/Io.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace tolvenar::tools {
 
 // Exit statuses of the calculator.
@@ -36,5 +40,33 @@ struct BatchOptions
 // header is unusable, reading or writing failed, a record was longer than
 // kMaxRecordBytes, or an unclosed quote took in the lines after its own.
 int RunBatch(ByteSource &in, ByteSink &out, ByteSink &diagnostics, const BatchOptions &options);
+
+// A row whose measures are good, handed on by RunRows.
+struct BatchRow
+{
+    long long line; // file line where the row starts
+    const calc::TQTMeasures &measures;
+    std::string_view patient; // its `patient` field; empty without that column
+};
+
+// What became of a row handed on.
+struct RowOutcome
+{
+    enum Kind
+    {
+        Done,
+        Noted, // done, but `message` must be reported: status 1
+        Stop,  // `message` says why the run cannot go on: status 2
+    };
+    Kind kind = Done;
+    std::string message;
+};
+using RowHandler = std::function<RowOutcome(const BatchRow &)>;
+
+// Reads the same input as RunBatch, with the same checks, reports and exit
+// statuses, but hands each good row to `handle` instead of writing a CSV.
+// The header may also name a `patient` column (any case), at most once.
+// A row's message from `handle` is reported as "ligne N : message".
+int RunRows(ByteSource &in, ByteSink &diagnostics, char delimiter, const RowHandler &handle);
 
 } // namespace tolvenar::tools

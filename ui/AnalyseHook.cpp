@@ -95,7 +95,7 @@ void AnalyseHook::placeOverMainWindow(QWidget *w) const
     // given for the client area.
     const QMargins decoration = expectedDecoration(w).value_or(QMargins());
     const QSize frame = w->size().grownBy(decoration);
-    const QRect main = m_window->frameGeometry();
+    const QRect main = outerFrame(m_window);
     QPoint topLeft = centredOver(main, frame);
     if (const QScreen *screen = m_window->screen())
         topLeft = keptOnScreen(topLeft, frame, screen->availableGeometry());

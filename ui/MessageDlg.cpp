@@ -68,7 +68,7 @@ private:
         // The box's outer frame goes where centring puts it; its client
         // area sits inside the decoration.
         const QSize frame = size().grownBy(decoration);
-        const QPoint topLeft = centredOver(m_main->window()->frameGeometry(), frame);
+        const QPoint topLeft = centredOver(outerFrame(m_main->window()), frame);
         windowHandle()->setPosition(topLeft + QPoint(decoration.left(), decoration.top()));
     }
     void recentreOnNewDecoration()

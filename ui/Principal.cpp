@@ -370,7 +370,7 @@ void TForm1::showHelp(const QString &path)
         // ones where the user left it. The native window exists once its
         // decoration is asked, so the position given is its client area's.
         const QMargins decoration = expectedDecoration(m_help).value_or(QMargins());
-        m_help->move(centredOver(frameGeometry(), m_help->size().grownBy(decoration)) +
+        m_help->move(centredOver(outerFrame(this), m_help->size().grownBy(decoration)) +
                      QPoint(decoration.left(), decoration.top()));
     }
     m_help->showPage(path);

@@ -7,8 +7,11 @@
 #include "tests/reports/ReportFixture.h"
 #include "tests/support/GuiTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <unistd.h>
 
 using namespace tolvenar;
 
@@ -49,6 +52,19 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
+}
+
 QString pdfText(const QString &path)
 {
     return QString::fromUtf8(
@@ -65,11 +81,14 @@ class ReportCommand : public QObject
 private:
     QTemporaryDir m_dir;
 
-    // What the export icon writes for the woman at 75/min, 420 and 380 ms.
-    QByteArray iconExport(int type, bool predicted, const QString &name)
+    // What the export icon writes, by default for the woman at 75/min, 420
+    // and 380 ms.
+    QByteArray iconExport(int type, bool predicted, const QString &name,
+                          const QString &sex = QStringLiteral("Féminin"), int rate = 75,
+                          int maximal = 420, int minimal = 380)
     {
-        auto fields = std::make_shared<test::FieldTexts>(
-            test::fieldTexts(QStringLiteral("Féminin"), 75, 420, 380));
+        auto fields =
+            std::make_shared<test::FieldTexts>(test::fieldTexts(sex, rate, maximal, minimal));
         std::unique_ptr<reports::QuickRep> report;
         if (predicted)
             report = std::make_unique<reports::TQuickReportImageBis>(test::sourceOf(fields));
@@ -168,6 +187,19 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{"pdf", "r.pdf", "M", "60", "400", "400", "--pages"}
             << "option inconnue '--pages'";
+        QTest::newRow("values with --csv")
+            << QStringList{"csv", "out", "--csv", "p.csv", "M", "60", "400", "400"}
+            << "avec --csv, il faut un type et un dossier : TYPE DOSSIER --csv FICHIER";
+        QTest::newRow("--csv without its file")
+            << QStringList{"csv", "out", "--csv"} << "--csv attend un fichier";
+        QTest::newRow("--csv followed by an option")
+            << QStringList{"csv", "out", "--csv", "--page", "corrige"} << "--csv attend un fichier";
+        QTest::newRow("--delimiteur without --csv")
+            << QStringList{"pdf", "r.pdf", "M", "60", "400", "400", "--delimiteur", ";"}
+            << "--delimiteur ne s'emploie qu'avec --csv";
+        QTest::newRow("bad --delimiteur")
+            << QStringList{"csv", "out", "--csv", "p.csv", "--delimiteur", "|"}
+            << "--delimiteur attend « , », « ; » ou « tab », pas '|'";
         QTest::newRow("extension of another type")
             << QStringList{"csv", "r.pdf", "M", "60", "400", "400"}
             << "'r.pdf' porte l'extension d'un autre type que csv";
@@ -194,6 +226,137 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.err, QStringLiteral("tolvenar : Impossible de créer le fichier ") + path +
                             QStringLiteral(" : dossier introuvable\n"));
+    }
+
+    // One report per row, named after the patient; the bad row and the name
+    // given twice reported as tolvenar-calc reports rows, nothing overwritten.
+    void csvBatchWithPatients()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("patients"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString input = m_dir.filePath(QStringLiteral("patients.csv"));
+        writeFile(input, "Patient,sexe,frequence,qt_max,qt_min\n"
+                         "Dupont,F,75,420,380\n"
+                         "Martin,X,64,420,380\n"
+                         "../Lef\xc3\xa8vre,M,60,400,445\n"
+                         "Dupont,m,61,401,402\n"
+                         ",F,80,410,390\n");
+        const Run calc =
+            run(QStringLiteral(TOLVENAR_CALC_PROGRAM), {QStringLiteral("--csv"), input});
+        QCOMPARE(calc.exitCode, 1);
+        QCOMPARE(calc.err,
+                 QStringLiteral("ligne 3 : sexe : 'X' inconnu (Masculin, Féminin, M, F ou H)\n"));
+
+        const Run r = exporter({QStringLiteral("csv"), folder, QStringLiteral("--csv"), input});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, calc.err + QStringLiteral("ligne 5 : nom « Dupont.csv » déjà pris par la "
+                                                  "ligne 2 : rapport écrit dans "
+                                                  "Dupont-ligne-5.csv\n"));
+        QCOMPARE(filesIn(folder),
+                 (QStringList{"Dupont-ligne-5.csv", "Dupont.csv", "_Lefèvre.csv", "ligne-6.csv"}));
+        const struct
+        {
+            const char *file;
+            const char *sex;
+            int rate, maximal, minimal;
+        } rows[] = {{"Dupont.csv", "Féminin", 75, 420, 380},
+                    {"Dupont-ligne-5.csv", "Masculin", 61, 401, 402},
+                    {"_Lefèvre.csv", "Masculin", 60, 400, 445},
+                    {"ligne-6.csv", "Féminin", 80, 410, 390}};
+        for (const auto &row : rows) {
+            const QString file = QString::fromUtf8(row.file);
+            QCOMPARE(readFile(QDir(folder).filePath(file)),
+                     iconExport(int(reports::ExportType::Csv), false, QStringLiteral("icon.csv"),
+                                QString::fromUtf8(row.sex), row.rate, row.maximal, row.minimal));
+        }
+    }
+
+    // Without a patient column the line numbers name the files, blank lines
+    // counted; the delimiter and the page as asked.
+    void csvBatchByLineNumber()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("lines"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString input = m_dir.filePath(QStringLiteral("lines.csv"));
+        writeFile(input, "qt_min;qt_max;frequence;sexe\r\n"
+                         "380;420;75;F\r\n"
+                         "\r\n"
+                         "445;400;60;M\r\n");
+        const Run r = exporter({QStringLiteral("txt"), folder, QStringLiteral("--csv"), input,
+                                QStringLiteral("--delimiteur"), QStringLiteral(";"),
+                                QStringLiteral("--page"), QStringLiteral("theorique")});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(filesIn(folder), (QStringList{"ligne-2.txt", "ligne-4.txt"}));
+        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("ligne-2.txt"))),
+                 iconExport(int(reports::ExportType::Text), true, QStringLiteral("icon.txt")));
+        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("ligne-4.txt"))),
+                 iconExport(int(reports::ExportType::Text), true, QStringLiteral("icon.txt"),
+                            QStringLiteral("Masculin"), 60, 400, 445));
+    }
+
+    // A folder or a file that cannot be used: status 2, the reason, no report.
+    void csvBatchUnusable()
+    {
+        const QString input = m_dir.filePath(QStringLiteral("one.csv"));
+        writeFile(input, "sexe,frequence,qt_max,qt_min\nF,75,420,380\n");
+        const QString notFolder = m_dir.filePath(QStringLiteral("plain"));
+        writeFile(notFolder, "x");
+        const QString folder = m_dir.filePath(QStringLiteral("unusable"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString badHeader = m_dir.filePath(QStringLiteral("header.csv"));
+        writeFile(badHeader, "sexe;frequence;qt_max;qt_min\nF;75;420;380\n");
+        const QString missing = m_dir.filePath(QStringLiteral("missing"));
+        const struct
+        {
+            QString folder, input, message;
+        } cases[] = {
+            {missing, input,
+             "tolvenar : dossier '" + missing +
+                 "' inaccessible : fichier ou répertoire inexistant\n"},
+            {notFolder, input, "tolvenar : '" + notFolder + "' n'est pas un dossier\n"},
+            {folder, m_dir.filePath(QStringLiteral("none.csv")),
+             "tolvenar : impossible de lire '" + m_dir.filePath(QStringLiteral("none.csv")) +
+                 "' : fichier ou répertoire inexistant\n"},
+            {folder, badHeader,
+             run(QStringLiteral(TOLVENAR_CALC_PROGRAM), {QStringLiteral("--csv"), badHeader}).err},
+        };
+        for (const auto &c : cases) {
+            const Run r =
+                exporter({QStringLiteral("pdf"), c.folder, QStringLiteral("--csv"), c.input});
+            QCOMPARE(r.exitCode, 2);
+            QCOMPARE(r.err, c.message);
+        }
+        QVERIFY(cases[3].message.startsWith(QStringLiteral("ligne 1 : en-tête incorrect")));
+        QCOMPARE(filesIn(folder), QStringList());
+
+        if (::geteuid() != 0) {
+            // Root writes anywhere: only others can meet a read-only folder.
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            const Run r = exporter({QStringLiteral("pdf"), folder, QStringLiteral("--csv"), input});
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QCOMPARE(r.exitCode, 2);
+            QCOMPARE(r.err, "tolvenar : impossible d'écrire dans le dossier '" + folder +
+                                "' : permission refusée\n");
+        }
+    }
+
+    // A report that cannot be written stops the run: status 2, the reason on
+    // its row, what stands at its name left alone, no report after it.
+    void csvBatchWriteFails()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("blocked"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/B.xml")));
+        const QString input = m_dir.filePath(QStringLiteral("blocked.csv"));
+        writeFile(input, "patient,sexe,frequence,qt_max,qt_min\nA,F,75,420,380\nB,M,60,400,"
+                         "445\nC,M,61,401,402\n");
+        const Run r = exporter({QStringLiteral("xml"), folder, QStringLiteral("--csv"), input});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.startsWith(QStringLiteral("ligne 3 : ")) && r.err.count(u'\n') == 1,
+                 qPrintable(r.err));
+        QCOMPARE(filesIn(folder), (QStringList{"A.xml", "B.xml"}));
+        QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("B.xml"))).isDir());
     }
 
     // No display at all, and a platform asked for that needs one: the

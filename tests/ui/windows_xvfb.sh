@@ -4,8 +4,9 @@
 #  - the window titles, exactly as the window manager gets them;
 #  - the sex list drops down right below its field;
 #  - the keyboard's context-menu key at start asks the quit question;
-#  - the question and notice boxes centred on the main window's frame, also
-#    after the window was dragged elsewhere;
+#  - the question boxes and the help window centred on the main window's
+#    frame from the moment they map (they never move once shown, the first
+#    one included), also after the main window was dragged elsewhere;
 #  - the help window closes with Escape, and the keyboard comes back;
 #  - F2 opens the analysis window centred over the main one, kept on screen;
 #  - quitting ends the program cleanly.
@@ -13,7 +14,9 @@
 set -euo pipefail
 program=$1
 wm=${2:-}
-for tool in Xvfb xdotool xdpyinfo xprop xwininfo $wm; do
+# Every wait is on a condition, bounded by a deadline generous enough for a
+# loaded machine; none relies on a fixed delay.
+for tool in Xvfb xdotool xdpyinfo xprop xwininfo xev $wm; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 
@@ -21,8 +24,10 @@ work=$(mktemp -d)
 app=""
 xvfb=""
 wmpid=""
+xevpid=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xevpid" ] && kill "$xevpid" 2>/dev/null || true
   [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -30,6 +35,16 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL${wm:+ (with $wm)}: $*" >&2; exit 1; }
+# Runs "$@" every 50 ms until it succeeds, for at most $deadline seconds.
+deadline=20
+until_true() {
+  local end=$((SECONDS + deadline))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+not() { ! "$@" 2>/dev/null; }
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
@@ -48,13 +63,18 @@ if [ -n "$wm" ]; then
   done
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm did not start"
 fi
+# Every top-level window's creation, placement and mapping, as the server
+# records them: a window that moves once shown is seen doing so, however
+# briefly.
+xev -root -event substructure >"$work/xev.log" 2>&1 &
+xevpid=$!
 
 "$program" >"$work/app.log" 2>&1 &
 app=$!
 
 # The window named exactly $1 (a regular expression), once it shows.
 find_window() {
-  timeout 10 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+  timeout "$deadline" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
 }
 title_of() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 # The outer frame of a window, "x y width height", from the server: its own
@@ -70,20 +90,67 @@ frame_of() {
   [ -n "$extents" ] && IFS=, read -r l r t b <<<"$extents"
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
-# Fails unless the frames of windows $1 and $2 share their centre within a pixel.
-check_centred() {
-  local what=$1 a b ax ay aw ah bx by bw bh dx dy
-  read -r ax ay aw ah <<<"$(frame_of "$2")"
-  read -r bx by bw bh <<<"$(frame_of "$3")"
+# Whether the window manager has framed window $1 (always, without one).
+framed() { [ -z "$wm" ] || xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
+# Whether the frames of windows $1 and $2 share their centre within a pixel.
+centred() {
+  local ax ay aw ah bx by bw bh dx dy
+  read -r ax ay aw ah <<<"$(frame_of "$1")"
+  read -r bx by bw bh <<<"$(frame_of "$2")"
   # Twice the centres, to stay in whole numbers.
   dx=$(((2 * ax + aw) - (2 * bx + bw)))
   dy=$(((2 * ay + ah) - (2 * by + bh)))
-  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
-    fail "$what: frame $ax,$ay ${aw}x$ah not centred on the main window's $bx,$by ${bw}x$bh"
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
+# The top-level window holding window $1: the window manager's frame, or
+# the window itself without one.
+top_level_of() {
+  local id tree parent root
+  id=$(printf '0x%x' "$1")
+  while :; do
+    tree=$(xwininfo -id "$id" -tree)
+    parent=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    root=$(sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    [ "$parent" = "$root" ] && break
+    id=$parent
+  done
+  echo "$id"
+}
+# The moves of top-level window $1 while mapped, from the server's record;
+# fails if the record never saw it map.
+moves_while_mapped() {
+  awk -v w="window $1," '
+    /^[A-Za-z]+ event,/ { type = $1; next }
+    index($0, w) == 0 { next }
+    type == "CreateNotify" || type == "ConfigureNotify" {
+      match($0, /\(-?[0-9]+,-?[0-9]+\)/)
+      pos = substr($0, RSTART, RLENGTH)
+      if (type == "ConfigureNotify" && mapped && pos != at) print "moved from " at " to " pos
+      at = pos
+    }
+    type == "MapNotify" { mapped = 1; seen = 1 }
+    type == "UnmapNotify" { mapped = 0 }
+    { type = "" }
+    END { if (!seen) { print "never seen to map"; exit 1 } }' "$work/xev.log"
+}
+# Fails unless window $2 is centred on the main window by its frame, and was
+# so from the moment it showed: it must not have moved since it mapped.
+check_centred() {
+  local what=$1 top moves
+  until_true framed "$2" || fail "$what: the window manager did not frame it"
+  until_true centred "$2" "$main" ||
+    fail "$what: frame $(frame_of "$2") not centred on the main window's $(frame_of "$main")"
+  top=$(top_level_of "$2")
+  until_true grep -q "window $top, override" "$work/xev.log" || fail "$what: its mapping not recorded"
+  moves=$(moves_while_mapped "$top") || fail "$what: $moves"
+  [ -z "$moves" ] || fail "$what: it was not centred when it showed; $moves"
+}
+# Without a window manager the keyboard follows the pointer.
+has_focus() { [ -z "$wm" ] || [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_closed() {
-  for _ in $(seq 50); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
-  fail "the window \"$1\" did not close"
+  until_true not visible "$1" || fail "the window \"$1\" did not close"
 }
 # The main window's client area sits inside its 3-pixel border.
 click_client() {
@@ -97,7 +164,6 @@ question() { # answers the confirmation box that is up with key $2 after checkin
   box=$(find_window '^Confirmation$') || true
   [ -n "$box" ] || fail "$1: no question"
   [ "$(title_of "$box")" = "Confirmation" ] || fail "$1: question titled \"$(title_of "$box")\""
-  sleep 0.3 # the window manager frames it; the box settles in its place
   check_centred "$1" "$box" "$main"
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   xdotool key --clearmodifiers "$2"
@@ -113,25 +179,29 @@ case "$caption" in
 esac
 xprop -id "$main" _NET_WM_ICON_NAME | grep -qx '_NET_WM_ICON_NAME(UTF8_STRING) = "TOLVENAR 1.0"' ||
   fail "task-bar name: $(xprop -id "$main" _NET_WM_ICON_NAME)"
-sleep 0.5
+# Ready for the user once framed and given the keyboard.
+until_true framed "$main" || fail "the main window was not framed"
+until_true has_focus "$main" || fail "the main window did not get the keyboard"
 
 # The sex list drops down right below its field (client 280, 112, 105 x 19),
 # where the server has the main window: a window manager that framed it must
 # not leave the program placing its lists as if it stood elsewhere.
 read -r main_x main_y _ <<<"$(frame_of "$main")"
 click_client 330 121
-sleep 0.5
 list=""
-for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
-  [ "$id" = "$main" ] || list=$id
-done
-[ -n "$list" ] || fail "the sex list did not open"
+popup() {
+  for id in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    [ "$id" = "$main" ] || list=$id
+  done
+  [ -n "$list" ]
+}
+until_true popup || fail "the sex list did not open"
 read -r list_x list_y _ <<<"$(frame_of "$list")"
 [ "$list_y" = $((main_y + 3 + 112 + 19)) ] && [ "${list_x}" -le $((main_x + 3 + 280)) ] &&
   [ "${list_x}" -ge $((main_x + 3 + 270)) ] ||
   fail "the sex list opened at $list_x,$list_y, not below its field"
 xdotool key Escape
-sleep 0.3
+until_true not viewable "$list" || fail "the sex list did not close on Escape"
 
 # The context-menu key, with nothing clicked yet.
 xdotool windowfocus --sync "$main" 2>/dev/null || true
@@ -145,9 +215,11 @@ question "print question" alt+n
 eval "$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print "X=" $NF} /Absolute upper-left Y/ {print "Y=" $NF}')"
 xdotool mousemove $((X + 3 + 10)) $((Y + 3 + 300)) mousedown 1 mousemove $((X + 20)) $((Y + 310)) \
   mousemove $((X - 90)) $((Y + 250)) mouseup 1
-sleep 0.3
-read -r moved_x moved_y _ <<<"$(frame_of "$main")"
-[ "$moved_x,$moved_y" != "$X,$Y" ] || fail "the drag did not move the main window"
+moved() {
+  read -r moved_x moved_y _ <<<"$(frame_of "$main")"
+  [ "$moved_x,$moved_y" = "$((X - 100 - 3)),$((Y - 50 - 3))" ]
+}
+until_true moved || fail "the drag moved the main window to $moved_x,$moved_y, not by (-100, -50)"
 click_icon 558 # quit
 question "quit question after a drag" alt+n
 
@@ -157,9 +229,11 @@ click_icon 478
 help=$(find_window '^Aide de TOLVENAR$') || true
 [ -n "$help" ] || fail "the help window did not open"
 [ "$(title_of "$help")" = "Aide de TOLVENAR" ] || fail "help window titled \"$(title_of "$help")\""
+check_centred "help window" "$help"
 xdotool windowfocus --sync "$help" 2>/dev/null || true
 xdotool key Escape
 wait_closed '^Aide de TOLVENAR$'
+until_true has_focus "$main" || fail "the keyboard did not come back to the main window"
 xdotool mousemove $((moved_x + 400)) $((moved_y + 300))
 xdotool key Menu
 question "context-menu key after the help window" Escape
@@ -202,10 +276,9 @@ box=$(find_window '^Confirmation$') || true
 [ -n "$box" ] || fail "no quit question"
 xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key --clearmodifiers alt+o
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the program did not end on \"Oui\""
+until_true not kill -0 "$app" || fail "the program did not end on \"Oui\""
 status=0
 wait "$app" || status=$?
 app=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
-echo "PASS${wm:+ (with $wm)}: exact titles; the sex list below its field; questions centred on the main window; context-menu key asks to quit; Escape closes the help window; the analysis window opens centred over the main window"
+echo "PASS${wm:+ (with $wm)}: exact titles; the sex list below its field; questions and help centred on the main window from their first frame; context-menu key asks to quit; Escape closes the help window; the analysis window opens centred over the main window"

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -57,15 +58,43 @@ bool supports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t feature)
     return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 
+// The X11 connection, on the xcb platform only: other platforms may offer
+// one too (offscreen, for GLX), but their windows are not X11 windows.
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 != nullptr ? x11->connection() : nullptr;
+    return c != nullptr && xcb_connection_has_error(c) == 0 ? c : nullptr;
+}
+
+// The _NET_FRAME_EXTENTS of `window`, once the window manager has set them.
+std::optional<QMargins> frameExtents(xcb_connection_t *c, xcb_window_t window)
+{
+    const auto answer = property(c, window, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (!answer || answer->format != 32 || xcb_get_property_value_length(answer.get()) != 16)
+        return std::nullopt;
+    const auto *v = static_cast<const std::uint32_t *>(xcb_get_property_value(answer.get()));
+    // left, right, top, bottom
+    return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                    static_cast<int>(v[3]));
+}
+
 } // namespace
+
+QRect outerFrame(const QWidget *window)
+{
+    xcb_connection_t *c = x11Connection();
+    if (c == nullptr || window->windowHandle() == nullptr)
+        return window->frameGeometry();
+    const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
+    return window->geometry().marginsAdded(frameExtents(c, id).value_or(QMargins()));
+}
 
 std::optional<QMargins> expectedDecoration(QWidget *window)
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || window == nullptr)
-        return std::nullopt;
-    // Offscreen can answer as an X11 application with no connection at all.
-    xcb_connection_t *c = x11->connection();
+    xcb_connection_t *c = window != nullptr ? x11Connection() : nullptr;
     if (c == nullptr)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -73,7 +102,6 @@ std::optional<QMargins> expectedDecoration(QWidget *window)
     if (!hasWindowManager(c, root))
         return QMargins();
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
     if (!supports(c, root, request))
         return std::nullopt;
 
@@ -89,14 +117,8 @@ std::optional<QMargins> expectedDecoration(QWidget *window)
     xcb_flush(c);
     const auto deadline = std::chrono::steady_clock::now() + kAnswerDeadline;
     do {
-        const auto answer = property(c, id, extents, XCB_ATOM_CARDINAL, 4);
-        if (answer && answer->format == 32 && xcb_get_property_value_length(answer.get()) == 16) {
-            const auto *v =
-                static_cast<const std::uint32_t *>(xcb_get_property_value(answer.get()));
-            // left, right, top, bottom
-            return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
-                            static_cast<int>(v[3]));
-        }
+        if (const std::optional<QMargins> told = frameExtents(c, id))
+            return told;
         std::this_thread::sleep_for(kPollInterval);
     } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;

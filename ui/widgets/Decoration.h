@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 
 #include <optional>
 
@@ -16,5 +17,12 @@ namespace tolvenar::ui {
 // advance (a platform other than X11, a manager that does not tell, or does
 // not answer in time): the caller then learns it once the window is framed.
 std::optional<QMargins> expectedDecoration(QWidget *window);
+
+// The outer frame of the shown top-level `window` on the screen: its
+// rectangle grown by the decoration the window manager says it put around
+// it. Qt's own frame geometry can be learnt while the manager is still
+// building the frame (a 1 x 1 window at first) and then kept; the manager's
+// word is read afresh.
+QRect outerFrame(const QWidget *window);
 
 } // namespace tolvenar::ui
