@@ -278,6 +278,40 @@ private slots:
         }
     }
 
+    // The charts redrawn after input changes (new axis ranges and labels, a
+    // wider rate range, the grid under them) look exactly like the charts of
+    // a window opened on the new inputs.
+    void anUpdatedWindowDrawsLikeAFreshOne()
+    {
+        m_form->analyse()->open(QStringLiteral("EDITBAZETT"));
+        QWidget *charts = inWindow<QWidget>("Graphiques");
+        QCoreApplication::processEvents();
+        const QImage before = charts->grab().toImage();
+        enterWoman75At470();
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(148);
+        child<SpinEditInteger>("EDITMAXIMAL")->setValue(560);
+        QCoreApplication::processEvents();
+        const QImage updated = charts->grab().toImage();
+        QVERIFY(updated != before); // the inputs do change the picture
+
+        TForm1 fresh(',');
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        auto freshChild = [&fresh](const char *name) {
+            return fresh.client()->findChild<SpinEditInteger *>(QLatin1String(name));
+        };
+        fresh.client()->findChild<QComboBox *>(QStringLiteral("COMBOSEX"))->setCurrentIndex(1);
+        freshChild("EDITFREQUENCE")->setValue(148);
+        freshChild("EDITMAXIMAL")->setValue(560);
+        freshChild("EditMINIMAL")->setValue(400);
+        fresh.analyse()->open(QStringLiteral("EDITBAZETT"));
+        QWidget *freshCharts =
+            fresh.analyse()->view()->window()->findChild<QWidget *>(QStringLiteral("Graphiques"));
+        QVERIFY(freshCharts != nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(updated, freshCharts->grab().toImage());
+    }
+
     // Under AHA/ACCF/HRS 2009 a woman's QTc is long from 460 ms and short up
     // to 390 ms; the chart's 27 points carry the colour of their table row.
     void chartPointsMatchTheTable()

@@ -31,6 +31,10 @@ QChart *newChart(QChartView *view, const QString &title)
     chart->setTitleFont(resources::arial(15, true));
     chart->setTitleBrush(kHeading);
     chart->legend()->setVisible(false);
+    // The keys are labels under the charts. Attached, the hidden legend
+    // would still lay the whole chart out again (axes, labels) whenever a
+    // series' points are replaced, that is at every input change.
+    chart->legend()->detachFromChart();
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
     return chart;
