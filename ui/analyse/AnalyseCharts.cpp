@@ -110,7 +110,45 @@ QString keyOf(const QList<QAbstractSeries *> &series)
 
 } // namespace
 
-CorrectedChart::CorrectedChart(QWidget *parent) : QChartView(parent)
+void GridChartView::paintGridOf(QValueAxis *axis)
+{
+    axis->setGridLineVisible(false);
+    m_gridAxes.push_back(axis);
+    // The chart's own background would hide a grid painted under the scene.
+    chart()->setBackgroundVisible(false);
+}
+
+void GridChartView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QChart *c = chart();
+    painter->fillRect(rect, c->backgroundBrush());
+    const QRectF plot = c->mapRectToScene(c->plotArea());
+    if (plot.isEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    for (QValueAxis *axis : m_gridAxes) {
+        const int ticks = axis->tickCount();
+        if (ticks < 2)
+            continue;
+        painter->setPen(axis->gridLinePen());
+        const bool vertical = axis->orientation() == Qt::Horizontal;
+        // As the chart spaces them: evenly from edge to edge of the plot.
+        for (int i = 0; i < ticks; ++i) {
+            const double f = double(i) / (ticks - 1);
+            if (vertical) {
+                const double x = plot.left() + f * plot.width();
+                painter->drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            } else {
+                const double y = plot.bottom() - f * plot.height();
+                painter->drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            }
+        }
+    }
+    painter->restore();
+}
+
+CorrectedChart::CorrectedChart(QWidget *parent) : GridChartView(parent)
 {
     QChart *c =
         newChart(this, QStringLiteral("QT corrigé des 27 formules, du plus court au plus long"));
@@ -122,6 +160,8 @@ CorrectedChart::CorrectedChart(QWidget *parent) : QChartView(parent)
     m_x->setTickCount(10);
     m_x->setLabelsVisible(false);
     m_y = newAxis(c, Qt::AlignLeft, QStringLiteral("QTc (ms)"));
+    paintGridOf(m_x);
+    paintGridOf(m_y);
 }
 
 void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set, calc::QtcSex sex)
@@ -231,7 +271,7 @@ QString PredictedChart::keyHtml() const
     return keyOf(chart()->series());
 }
 
-PredictedChart::PredictedChart(QWidget *parent) : QChartView(parent)
+PredictedChart::PredictedChart(QWidget *parent) : GridChartView(parent)
 {
     QChart *c = newChart(this, QStringLiteral("QT théorique selon la fréquence cardiaque"));
     setChart(c);
@@ -239,6 +279,8 @@ PredictedChart::PredictedChart(QWidget *parent) : QChartView(parent)
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_x = newAxis(c, Qt::AlignBottom, QStringLiteral("fréquence cardiaque (bats/min)"));
     m_y = newAxis(c, Qt::AlignLeft, QStringLiteral("QT (ms)"));
+    paintGridOf(m_x);
+    paintGridOf(m_y);
 }
 
 void PredictedChart::rebuild(const std::vector<PredictedCurve> &curves)

@@ -12,12 +12,32 @@ class QValueAxis;
 
 namespace tolvenar::ui {
 
+// A chart view that paints its axes' grid itself, without antialiasing: the
+// grid lines are horizontal and vertical, and stroking them antialiased was
+// the costliest part of redrawing a chart after an input change. Points,
+// curves and thresholds keep the view's antialiasing.
+class GridChartView : public QChartView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(GridChartView)
+public:
+    explicit GridChartView(QWidget *parent = nullptr) : QChartView(parent) {}
+
+protected:
+    // Takes over the axis' grid from the chart; call once the axis is attached.
+    void paintGridOf(QValueAxis *axis);
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    std::vector<QValueAxis *> m_gridAxes;
+};
+
 // The 27 corrected values, sorted, one point each in the colour of its class
 // (one series per class, so the legend reads as the key), the set's
 // thresholds for the sex as dashed lines, the measured QT max as a dotted
 // one, and the selected formula ringed (named in the key: a label beside
 // the point would run off the plot for the longest ones).
-class CorrectedChart : public QChartView
+class CorrectedChart : public GridChartView
 {
     Q_OBJECT
     Q_DISABLE_COPY(CorrectedChart)
@@ -51,7 +71,7 @@ private:
 
 // The predicted QT of the nine formulas over heart rate, the sex-dependent
 // ones for the chosen sex, and the measured (heart rate, QT max) point.
-class PredictedChart : public QChartView
+class PredictedChart : public GridChartView
 {
     Q_OBJECT
     Q_DISABLE_COPY(PredictedChart)
