@@ -17,7 +17,7 @@ if [ "$profile" = test ]; then
     xvfb xauth xclip xdotool x11-utils imagemagick openbox
     cups cups-client cups-filters poppler-utils
     python3 python3-xlrd libxml2-utils time unrtf desktop-file-utils
-    libreoffice-core libreoffice-writer libreoffice-calc chromium
+    libreoffice-core libreoffice-writer libreoffice-calc libreoffice-draw chromium
     libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
     dpkg-dev fakeroot lintian appstream groff-base man-db file
     weston qt6-wayland

@@ -38,8 +38,12 @@ std::string_view ResultColumns::of(const calc::TQTMeasures &m)
     const int rate = static_cast<int>(m.FREQUENCE);
     const int qtMax = static_cast<int>(m.MAXIMAL);
     const int qtMin = static_cast<int>(m.MINIMAL);
-    if (m_entryOf.empty())
+    if (m_entryOf.empty()) {
         m_entryOf.resize(kTripleCount, 0);
+        // Address space only: pages are touched as columns are kept, and the
+        // store never moves, so keeping a row costs no copy of the others.
+        m_kept.reserve(kMaxKeptBytes);
+    }
     std::uint32_t &entryOf = m_entryOf[(static_cast<std::size_t>(!male) * kRateCount +
                                         static_cast<std::size_t>(rate - 10)) *
                                            kQtCount +

@@ -2,7 +2,6 @@
 // converts each export to HTML, whose text must hold every caption and value
 // in page order with the accents intact, and the Word and RTF files their two
 // pictures; Chromium prints the HTML export on A4, which must take one sheet.
-// (The PDF export is read by poppler in tst_ReportExports.)
 
 #include "ReportFixture.h"
 #include "reports/ExportFilters.h"
@@ -189,9 +188,14 @@ private slots:
             convert({exportAs(reports::ExportType::Csv)}, QStringLiteral("CSV:44,34,76,1"));
         for (auto it = csv.begin(); it != csv.end(); ++it)
             results[it.key()] = it.value();
+        // The PDF as LibreOffice opens it: in Draw, through its PDF import.
+        const QJsonObject pdf =
+            convert({exportAs(reports::ExportType::Pdf)}, QStringLiteral("draw_pdf_import"));
+        for (auto it = pdf.begin(); it != pdf.end(); ++it)
+            results[it.key()] = it.value();
 
         for (const QString &name :
-             QStringList{"r-doc", "r-html", "r-rtf", "r-txt", "r-xls", "r-xml", "r-csv"}) {
+             QStringList{"r-doc", "r-html", "r-rtf", "r-txt", "r-xls", "r-xml", "r-csv", "r-pdf"}) {
             QVERIFY2(results.contains(name), qPrintable(name + QStringLiteral(" not converted")));
             const QString text = results[name].toObject()[QStringLiteral("text")].toString();
             const QString missing = firstOutOfOrder(text);
