@@ -5,6 +5,7 @@
 #include "reports/ImpressionBis.h"
 #include "reports/RegionalSettings.h"
 #include "tests/reports/ReportFixture.h"
+#include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 using namespace tolvenar;
 
 namespace {
+
+using test::readFile;
 
 struct Run
 {
@@ -44,12 +47,6 @@ Run run(const QString &program, const QStringList &args,
 Run exporter(const QStringList &args)
 {
     return run(QStringLiteral(TOLVENAR_PROGRAM), QStringList{QStringLiteral("--exporter")} + args);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -7,6 +7,7 @@
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "reports/RegionalSettings.h"
+#include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 #include "ui/ExportCommand.h"
 #include "ui/Principal.h"
@@ -28,11 +29,7 @@ using namespace tolvenar;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readFile;
 
 QComboBox *typeCombo(QWidget *dialog)
 {

@@ -8,6 +8,7 @@
 #include "reports/Impression.h"
 #include "reports/RegionalSettings.h"
 #include "reports/WholeFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@
 using namespace tolvenar;
 
 namespace {
+
+using test::readFile;
 
 std::unique_ptr<reports::TQuickReportImage> makeReport()
 {
@@ -53,12 +56,6 @@ qint64 renderedSize(int type)
 {
     const auto report = makeReport();
     return reports::createExportFilter(type, QString())->render(report->generate()).size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QStringList entries(const QString &folder)

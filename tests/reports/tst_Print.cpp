@@ -6,6 +6,7 @@
 #include "reports/ExportFilters.h"
 #include "reports/Impression.h"
 #include "reports/Printing.h"
+#include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
 #include <QElapsedTimer>
@@ -20,29 +21,9 @@ using namespace tolvenar;
 
 namespace {
 
-QByteArray runTool(const QString &program, const QStringList &args, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return p.readAllStandardOutput();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Runs a CUPS administration tool against the private scheduler.
-bool admin(const QString &tool, const QStringList &args)
-{
-    int status = -1;
-    runTool(tool, args, &status);
-    return status == 0;
-}
+using test::cupsAdmin;
+using test::readFile;
+using test::runTool;
 
 // The jobs not yet completed, as lpstat lists them.
 QString jobs()
@@ -138,7 +119,7 @@ private slots:
     // The queue refuses jobs: the job would vanish, so the print says so.
     void rejectingQueueRaisesTheError()
     {
-        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsreject"), {QStringLiteral("TolvenarPDF")}));
+        QVERIFY(cupsAdmin(QStringLiteral("/usr/sbin/cupsreject"), {QStringLiteral("TolvenarPDF")}));
         const QString before = QString::fromUtf8(readFile(m_pageLog));
         auto fields = std::make_shared<test::FieldTexts>(
             test::fieldTexts(QStringLiteral("Masculin"), 60, 400, 400));
@@ -149,7 +130,7 @@ private slots:
         } catch (const std::runtime_error &e) {
             error = QString::fromUtf8(e.what());
         }
-        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsaccept"), {QStringLiteral("TolvenarPDF")}));
+        QVERIFY(cupsAdmin(QStringLiteral("/usr/sbin/cupsaccept"), {QStringLiteral("TolvenarPDF")}));
         QCOMPARE(error, QStringLiteral("Impossible d'imprimer sur l'imprimante TolvenarPDF : "
                                        "elle n'accepte pas de travaux"));
         QCOMPARE(jobs(), QString());
@@ -160,7 +141,8 @@ private slots:
     // A stopped queue keeps the job and prints it once started again: no error.
     void stoppedQueueHoldsTheJob()
     {
-        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsdisable"), {QStringLiteral("TolvenarPDF")}));
+        QVERIFY(
+            cupsAdmin(QStringLiteral("/usr/sbin/cupsdisable"), {QStringLiteral("TolvenarPDF")}));
         const int printed =
             QString::fromUtf8(readFile(m_pageLog)).count(QStringLiteral("TolvenarPDF|"));
         auto fields = std::make_shared<test::FieldTexts>(
@@ -168,7 +150,7 @@ private slots:
         reports::TQuickReportImage report(test::sourceOf(fields));
         reports::Print(report); // must not throw
         QVERIFY2(jobs().contains(QStringLiteral("TolvenarPDF-")), qPrintable(jobs()));
-        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsenable"), {QStringLiteral("TolvenarPDF")}));
+        QVERIFY(cupsAdmin(QStringLiteral("/usr/sbin/cupsenable"), {QStringLiteral("TolvenarPDF")}));
         QTRY_COMPARE_WITH_TIMEOUT(
             QString::fromUtf8(readFile(m_pageLog)).count(QStringLiteral("TolvenarPDF|")),
             printed + 1, 60000);
@@ -179,12 +161,12 @@ private slots:
     {
         const QString ppd =
             QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
-        QVERIFY(admin(QStringLiteral("lpadmin"),
-                      {QStringLiteral("-p"), QStringLiteral("Other"), QStringLiteral("-E"),
-                       QStringLiteral("-v"), QStringLiteral("file:///dev/null"),
-                       QStringLiteral("-P"), ppd}));
-        QVERIFY(admin(QStringLiteral("lpadmin"),
-                      {QStringLiteral("-x"), QStringLiteral("TolvenarPDF")}));
+        QVERIFY(cupsAdmin(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-p"), QStringLiteral("Other"), QStringLiteral("-E"),
+                           QStringLiteral("-v"), QStringLiteral("file:///dev/null"),
+                           QStringLiteral("-P"), ppd}));
+        QVERIFY(cupsAdmin(QStringLiteral("lpadmin"),
+                          {QStringLiteral("-x"), QStringLiteral("TolvenarPDF")}));
         QVERIFY(QPrinterInfo::defaultPrinter().isNull());
         QCOMPARE(QPrinterInfo::availablePrinterNames(), QStringList{QStringLiteral("Other")});
         auto fields = std::make_shared<test::FieldTexts>(

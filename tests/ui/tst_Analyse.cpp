@@ -3,6 +3,7 @@
 // (in a temporary settings folder), the charts against the table, and the
 // saved and copied pictures read back.
 
+#include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
 #include "ui/AnalyseData.h"
@@ -36,15 +37,7 @@ using ui::TForm1;
 
 namespace {
 
-QByteArray runTool(const QString &program, const QStringList &args, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return p.readAllStandardOutput();
-}
+using test::runTool;
 
 // Answers the save dialog with `path`.
 void answerSaveDialog(const QString &path)

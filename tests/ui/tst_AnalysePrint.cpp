@@ -1,6 +1,7 @@
 // The analysis printed as one A4 page on the default queue of a private CUPS
 // scheduler (tests/reports/with_cupsd.sh), read back with poppler.
 
+#include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
 #include "ui/AnalyseHook.h"
@@ -22,28 +23,9 @@ using namespace tolvenar;
 
 namespace {
 
-QByteArray runTool(const QString &program, const QStringList &args, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return p.readAllStandardOutput();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool admin(const QString &tool, const QStringList &args)
-{
-    int status = -1;
-    runTool(tool, args, &status);
-    return status == 0;
-}
+using test::cupsAdmin;
+using test::readFile;
+using test::runTool;
 
 } // namespace
 
@@ -84,7 +66,7 @@ private slots:
     // A queue that refuses jobs would drop the page: the error box says so.
     void aRefusedJobIsReported()
     {
-        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsreject"), {QStringLiteral("TolvenarPDF")}));
+        QVERIFY(cupsAdmin(QStringLiteral("/usr/sbin/cupsreject"), {QStringLiteral("TolvenarPDF")}));
         ui::TForm1 form(',');
         form.show();
         form.analyse()->open();
@@ -101,7 +83,7 @@ private slots:
             ->window()
             ->findChild<QPushButton *>(QStringLiteral("BoutonImprimer"))
             ->click();
-        QVERIFY(admin(QStringLiteral("/usr/sbin/cupsaccept"), {QStringLiteral("TolvenarPDF")}));
+        QVERIFY(cupsAdmin(QStringLiteral("/usr/sbin/cupsaccept"), {QStringLiteral("TolvenarPDF")}));
         QCOMPARE(shown, QStringLiteral("Impossible d'imprimer sur l'imprimante TolvenarPDF : "
                                        "elle n'accepte pas de travaux."));
         QVERIFY(!readFile(m_pageLog).contains("TolvenarPDF"));
