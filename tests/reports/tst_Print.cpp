@@ -9,7 +9,6 @@
 #include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -59,18 +58,8 @@ private slots:
         reports::Print(report);
 
         // The job is done once the scheduler logged its page and the file is a whole PDF.
-        QElapsedTimer clock;
-        clock.start();
         int infoStatus = -1;
-        QByteArray info;
-        while (clock.elapsed() < 60000) {
-            if (readFile(m_pageLog).contains("TolvenarPDF")) {
-                info = runTool(QStringLiteral("pdfinfo"), {m_output}, &infoStatus);
-                if (infoStatus == 0)
-                    break;
-            }
-            QTest::qWait(200);
-        }
+        const QByteArray info = test::waitForPrintedPdf(m_pageLog, m_output, &infoStatus);
         QCOMPARE(infoStatus, 0);
 
         // One job, named after the report title.

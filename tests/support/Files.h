@@ -4,10 +4,12 @@
 // tools that check it (readers, the CUPS administration commands).
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace tolvenar::test {
 
@@ -36,6 +38,26 @@ inline bool cupsAdmin(const QString &tool, const QStringList &args)
     int status = -1;
     runTool(tool, args, &status);
     return status == 0;
+}
+
+// Waits (at most 60 s) until the private scheduler's page log names the PDF
+// queue and `pdf` is a whole PDF; returns pdfinfo's output, its status in
+// `infoStatus` (0 once the job is done).
+inline QByteArray waitForPrintedPdf(const QString &pageLog, const QString &pdf, int *infoStatus)
+{
+    QElapsedTimer clock;
+    clock.start();
+    *infoStatus = -1;
+    QByteArray info;
+    while (clock.elapsed() < 60000) {
+        if (readFile(pageLog).contains("TolvenarPDF")) {
+            info = runTool(QStringLiteral("pdfinfo"), {pdf}, infoStatus);
+            if (*infoStatus == 0)
+                break;
+        }
+        QTest::qWait(200);
+    }
+    return info;
 }
 
 } // namespace tolvenar::test

@@ -10,7 +10,6 @@
 #include "ui/widgets/SpinEditInteger.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPrinterInfo>
@@ -114,18 +113,8 @@ private slots:
             ->findChild<QPushButton *>(QStringLiteral("BoutonImprimer"))
             ->click();
 
-        QElapsedTimer clock;
-        clock.start();
         int infoStatus = -1;
-        QByteArray info;
-        while (clock.elapsed() < 60000) {
-            if (readFile(m_pageLog).contains("TolvenarPDF")) {
-                info = runTool(QStringLiteral("pdfinfo"), {m_output}, &infoStatus);
-                if (infoStatus == 0)
-                    break;
-            }
-            QTest::qWait(200);
-        }
+        const QByteArray info = test::waitForPrintedPdf(m_pageLog, m_output, &infoStatus);
         QCOMPARE(infoStatus, 0);
         const QString log = QString::fromUtf8(readFile(m_pageLog));
         QCOMPARE(log.count(QStringLiteral("TolvenarPDF|")), 1);
