@@ -185,7 +185,7 @@ QtcStatistics ComputeQtcStatistics(std::span<const int> values)
     return s;
 }
 
-char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
+long long QtcStatisticTenths(double value)
 {
     // In tenths, half away from zero: a quartile at x.25 shows x.3, as on paper.
     // The cut and the remainder are exact for any statistic of milliseconds.
@@ -196,6 +196,11 @@ char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
         ++tenths;
     else if (remainder <= -0.5)
         --tenths;
+    return tenths;
+}
+
+char *WriteQtcTenths(long long tenths, char decimalSeparator, char *out)
+{
     const long long magnitude = tenths < 0 ? -tenths : tenths;
     if (tenths < 0)
         *out++ = '-';
@@ -203,6 +208,73 @@ char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
     *out++ = decimalSeparator;
     *out++ = static_cast<char>('0' + magnitude % 10);
     return out;
+}
+
+char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
+{
+    return WriteQtcTenths(QtcStatisticTenths(value), decimalSeparator, out);
+}
+
+QtcShownStatistics ComputeShownQtcStatistics(const CorrectedValues &values)
+{
+    // Within this bound the squares and the scaled variance below stay far
+    // inside 64 bits; the shown values are a few thousand ms at most.
+    constexpr int kBound = 1 << 20;
+    std::int64_t sum = 0;
+    std::int64_t sumOfSquares = 0;
+    bool bounded = true;
+    for (const int v : values) {
+        bounded = bounded && v >= -kBound && v <= kBound;
+        sum += v;
+        sumOfSquares += static_cast<std::int64_t>(v) * v;
+    }
+    QtcShownStatistics shown;
+    if (!bounded) {
+        const QtcStatistics s = ComputeQtcStatistics(values);
+        shown.minimum = s.minimum;
+        shown.maximum = s.maximum;
+        shown.spread = s.spread;
+        shown.firstQuartile = QtcStatisticTenths(s.firstQuartile);
+        shown.median = QtcStatisticTenths(s.median);
+        shown.thirdQuartile = QtcStatisticTenths(s.thirdQuartile);
+        shown.mean = QtcStatisticTenths(s.mean);
+        shown.standardDeviation = QtcStatisticTenths(s.standardDeviation);
+        return shown;
+    }
+
+    std::array<int, kCorrectedCount> sorted = values;
+    SortByNetwork(sorted);
+    // For 27 values the quartiles fall halfway between two ranks (7.5 and
+    // 20.5) and the median on one (14): in tenths, 5 (a + b) and 10 m.
+    constexpr std::size_t kQuarter = (kCorrectedCount - 1) / 4;
+    static_assert((kCorrectedCount - 1) % 4 == 2, "quartiles halfway between two ranks");
+    shown.minimum = sorted.front();
+    shown.maximum = sorted.back();
+    shown.spread = shown.maximum - shown.minimum;
+    shown.firstQuartile = 5LL * (sorted[kQuarter] + sorted[kQuarter + 1]);
+    shown.median = 10LL * sorted[2 * kQuarter + 1];
+    shown.thirdQuartile = 5LL * (sorted[3 * kQuarter + 1] + sorted[3 * kQuarter + 2]);
+
+    // 10 sum / 27 is never a half (27 is odd): round(x) = floor((20 s + 27) / 54).
+    constexpr std::int64_t n = kCorrectedCount;
+    const std::int64_t magnitude = sum < 0 ? -sum : sum;
+    const std::int64_t meanTenths = (20 * magnitude + n) / (2 * n);
+    shown.mean = sum < 0 ? -meanTenths : meanTenths;
+
+    // 10 SD = sqrt(100 N) / 27 with N = 27 sum(x^2) - (sum x)^2, so k tenths
+    // is right when (2k - 1)^2 729 <= 400 N < (2k + 1)^2 729 (never equal: the
+    // sides differ in parity). The square root gives k within one.
+    const std::int64_t scaledVariance = n * sumOfSquares - sum * sum;
+    const std::int64_t target = 400 * scaledVariance;
+    const auto bound = [](std::int64_t k) { return (2 * k + 1) * (2 * k + 1) * n * n; };
+    std::int64_t k = static_cast<std::int64_t>(
+        std::sqrt(static_cast<double>(scaledVariance)) * (10.0 / static_cast<double>(n)) + 0.5);
+    while (k > 0 && bound(k - 1) > target)
+        --k;
+    while (bound(k) <= target)
+        ++k;
+    shown.standardDeviation = k;
+    return shown;
 }
 
 std::string FormatQtcStatistic(double value, char decimalSeparator)

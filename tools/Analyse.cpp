@@ -99,9 +99,14 @@ Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &r
     if (steps.count <= kUnrolledSteps) {
         // Most sets have at most four steps for a sex: three compares, unrolled;
         // the unused steps start at the largest int, which no shown value reaches.
+        // The counts come from how many values pass each step, rather than from
+        // 27 increments of the same few counters, each waiting on the last.
         const Step s1 = steps.step[1];
         const Step s2 = steps.step[2];
         const Step s3 = steps.step[3];
+        int passed1 = 0;
+        int passed2 = 0;
+        int passed3 = 0;
         for (int i = 0; i < kCorrectedCount; ++i) {
             const int v = values[i];
             std::uint8_t c = steps.step[0].cls;
@@ -109,8 +114,14 @@ Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &r
             c = v >= s2.from ? s2.cls : c;
             c = v >= s3.from ? s3.cls : c;
             row.classes[i] = c;
-            ++row.counts[c];
+            passed1 += v >= s1.from;
+            passed2 += v >= s2.from;
+            passed3 += v >= s3.from;
         }
+        row.counts[steps.step[0].cls] += kCorrectedCount - passed1;
+        row.counts[s1.cls] += passed1 - passed2;
+        row.counts[s2.cls] += passed2 - passed3;
+        row.counts[s3.cls] += passed3;
     } else {
         for (int i = 0; i < kCorrectedCount; ++i) {
             const std::size_t c = classIndex(values[i], sex);
@@ -118,7 +129,7 @@ Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &r
             ++row.counts[c];
         }
     }
-    row.statistics = ComputeQtcStatistics(values);
+    row.statistics = ComputeShownQtcStatistics(values);
     row.dispersion = ClassifyDispersion(static_cast<int>(results.DISPERSION));
     return row;
 }
@@ -137,11 +148,14 @@ void Analyser::appendLines(std::string &out, const TQTMeasures &measures,
     put(m_set.shortName);
     for (const std::uint8_t c : row.classes)
         put(m_labels[c]);
-    const QtcStatistics &s = row.statistics;
+    const QtcShownStatistics &s = row.statistics;
     for (const int v : {s.minimum, s.maximum, s.spread})
         put(IntText(v));
-    for (const double d : {s.firstQuartile, s.median, s.thirdQuartile, s.mean, s.standardDeviation})
-        put(FormatQtcStatistic(d, m_decimalSeparator));
+    for (const long long t :
+         {s.firstQuartile, s.median, s.thirdQuartile, s.mean, s.standardDeviation}) {
+        char buf[kQtcStatisticMaxChars];
+        put(std::string_view(buf, WriteQtcTenths(t, m_decimalSeparator, buf) - buf));
+    }
     for (std::size_t c = 0; c < m_classes.size(); ++c) {
         if (m_classes[c].kind != QtcKind::NeedsSex)
             put(IntText(row.counts[c]));
@@ -175,10 +189,10 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
         *p++ = ',';
     };
     const bool quoted = m_decimalSeparator == ',';
-    const auto fraction = [&](double v) {
+    const auto fraction = [&](long long tenths) {
         if (quoted)
             *p++ = '"';
-        p = WriteQtcStatistic(v, m_decimalSeparator, p);
+        p = WriteQtcTenths(tenths, m_decimalSeparator, p);
         if (quoted)
             *p++ = '"';
         *p++ = ',';
@@ -189,7 +203,7 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
         std::memcpy(p, m_fragments[c].data(), kFragmentBytes);
         p += m_labels[c].size() + 1;
     }
-    const QtcStatistics &s = row.statistics;
+    const QtcShownStatistics &s = row.statistics;
     integer(s.minimum);
     integer(s.maximum);
     integer(s.spread);

@@ -45,7 +45,7 @@ private:
     {
         std::array<std::uint8_t, calc::kCorrectedCount> classes; // index in m_classes
         std::array<int, 16> counts;                              // per index in m_classes
-        calc::QtcStatistics statistics;
+        calc::QtcShownStatistics statistics;
         calc::DispersionClass dispersion;
     };
     Row analyse(const calc::TQTMeasures &measures, const calc::TQTResults &results) const;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -120,6 +121,98 @@ TEST(QtcStatistics, OrderStatisticsOfRandomRuns)
         ASSERT_EQ(s.median, sorted[13]);
         ASSERT_EQ(s.firstQuartile, (sorted[6] + sorted[7]) / 2.0);
         ASSERT_EQ(s.thirdQuartile, (sorted[19] + sorted[20]) / 2.0);
+    }
+}
+
+// 27 values: `ones` at base + 1, `twos` at base + 2, the rest at base.
+CorrectedValues Spread(int base, int ones, int twos)
+{
+    CorrectedValues values;
+    values.fill(base);
+    for (int i = 0; i < ones + twos; ++i)
+        values[static_cast<std::size_t>(i * 5 % kCorrectedCount)] = base + (i < ones ? 1 : 2);
+    return values;
+}
+
+std::string Tenths(long long tenths)
+{
+    char buf[kQtcStatisticMaxChars];
+    return std::string(buf, WriteQtcTenths(tenths, '.', buf));
+}
+
+TEST(QtcStatistics, ShownFiguresRoundedByHandNearTheHalves)
+{
+    // The batch's integer statistics against values worked by hand, and the
+    // same texts from the general statistics. With a ones and b twos above a
+    // base, N = 27 sum(x^2) - (sum x)^2 does not depend on the base, and
+    // 10 SD = sqrt(100 N) / 27.
+    struct Case
+    {
+        const char *why;
+        CorrectedValues values;
+        const char *q1, *median, *q3, *mean, *sd;
+    };
+    const Case cases[] = {
+        // Sorted as in WorkedExampleByHand: 445.5, 450, 456.5, 451.85, 9.876.
+        {"worked example", kMale75, "445.5", "450.0", "456.5", "451.9", "9.9"},
+        // 15 ones, 4 twos: sum 23, squares 31, N = 837 - 529 = 308; 400 N =
+        // 123200 is just below 13^2 * 729 = 123201, so 10 SD = 6.49997: 0.6.
+        // Mean 440 + 23/27 = 440.85: 440.9. Sorted: 8 at 440, 15 at 441, 4 at 442.
+        {"SD a hair below a half", Spread(440, 15, 4), "440.0", "441.0", "441.0", "440.9", "0.6"},
+        // 10 ones, 5 twos: sum 20, N = 810 - 400 = 410; 400 N = 164000 below
+        // 15^2 * 729 = 164025: 10 SD = 7.4994, 0.7. Mean 0 + 20/27 = 0.74: 0.7.
+        // Sorted: 12 at 0, 10 at 1, 5 at 2.
+        {"SD just below a half", Spread(0, 10, 5), "0.0", "1.0", "1.0", "0.7", "0.7"},
+        // Negative: 20 ones above -500, so 7 at -500: Q1 (-500 - 499) / 2; mean
+        // -500 + 20/27 = -499.26, -499.3; N = 540 - 400 = 140, 10 SD = 4.38: 0.4.
+        {"negative", Spread(-500, 20, 0), "-499.5", "-499.0", "-499.0", "-499.3", "0.4"},
+        // 4 ones above -1: sum -23, mean -0.85: -0.9 (away from zero).
+        {"mean just past a half below zero", Spread(-1, 4, 0), "-1.0", "-1.0", "-1.0", "-0.9",
+         "0.4"},
+        // Beyond the integer path's bound: 26 values 2 000 000 and one 2 000 027,
+        // mean exactly 2 000 001; N = 27 * 27^2 - 27^2 = 18954, 10 SD = 50.99: 5.1.
+        {"large values", Spread(2000000, 0, 0), "2000000.0", "2000000.0", "2000000.0", "2000001.0",
+         "5.1"},
+    };
+    for (Case c : cases) {
+        if (std::string_view(c.why) == "large values")
+            c.values[3] += 27;
+        const QtcShownStatistics shown = ComputeShownQtcStatistics(c.values);
+        EXPECT_EQ(Tenths(shown.firstQuartile), c.q1) << c.why;
+        EXPECT_EQ(Tenths(shown.median), c.median) << c.why;
+        EXPECT_EQ(Tenths(shown.thirdQuartile), c.q3) << c.why;
+        EXPECT_EQ(Tenths(shown.mean), c.mean) << c.why;
+        EXPECT_EQ(Tenths(shown.standardDeviation), c.sd) << c.why;
+        const QtcStatistics s = ComputeQtcStatistics(c.values);
+        EXPECT_EQ(FormatQtcStatistic(s.firstQuartile, '.'), c.q1) << c.why;
+        EXPECT_EQ(FormatQtcStatistic(s.median, '.'), c.median) << c.why;
+        EXPECT_EQ(FormatQtcStatistic(s.thirdQuartile, '.'), c.q3) << c.why;
+        EXPECT_EQ(FormatQtcStatistic(s.mean, '.'), c.mean) << c.why;
+        EXPECT_EQ(FormatQtcStatistic(s.standardDeviation, '.'), c.sd) << c.why;
+        EXPECT_EQ(shown.minimum, s.minimum) << c.why;
+        EXPECT_EQ(shown.spread, s.spread) << c.why;
+    }
+}
+
+TEST(QtcStatistics, ShownFiguresAgreeWithTheGeneralOnes)
+{
+    // Two ways to the same texts: exact integers in the batch, doubles in the
+    // window. Random runs over the shown range and beyond, with many ties.
+    std::mt19937 random(27);
+    for (int trial = 0; trial < 50000; ++trial) {
+        const int width = trial % 3 == 0 ? 12 : trial % 3 == 1 ? 7000 : 40000;
+        std::uniform_int_distribution<int> value(-width / 2 - 975, width);
+        CorrectedValues values;
+        for (int &v : values)
+            v = value(random);
+        const QtcShownStatistics shown = ComputeShownQtcStatistics(values);
+        const QtcStatistics s = ComputeQtcStatistics(values);
+        ASSERT_EQ(Tenths(shown.mean), FormatQtcStatistic(s.mean, '.')) << trial;
+        ASSERT_EQ(Tenths(shown.standardDeviation), FormatQtcStatistic(s.standardDeviation, '.'))
+            << trial;
+        ASSERT_EQ(Tenths(shown.firstQuartile), FormatQtcStatistic(s.firstQuartile, '.')) << trial;
+        ASSERT_EQ(Tenths(shown.thirdQuartile), FormatQtcStatistic(s.thirdQuartile, '.')) << trial;
+        ASSERT_EQ(shown.maximum, s.maximum) << trial;
     }
 }
 
