@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
+
+#include <sys/mman.h>
 
 namespace tolvenar::tools {
 
@@ -13,6 +16,19 @@ namespace {
 constexpr int kRateCount = 500 - 10 + 1;
 constexpr int kQtCount = 1000 - 50 + 1;
 constexpr std::size_t kTripleCount = std::size_t{2} * kRateCount * kQtCount;
+
+// The kept columns grow by hundreds of bytes a row into fresh memory: in
+// pages of 2 MiB, the system takes one fault where it took 512. Advice only:
+// where it is not followed, nothing changes but the speed.
+void AdviseHugePages(char *data, std::size_t size)
+{
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+}
 
 } // namespace
 
@@ -43,6 +59,7 @@ std::string_view ResultColumns::of(const calc::TQTMeasures &m)
         // Address space only: pages are touched as columns are kept, and the
         // store never moves, so keeping a row costs no copy of the others.
         m_kept.reserve(kMaxKeptBytes);
+        AdviseHugePages(m_kept.data(), m_kept.capacity());
     }
     std::uint32_t &entryOf = m_entryOf[(static_cast<std::size_t>(!male) * kRateCount +
                                         static_cast<std::size_t>(rate - 10)) *
