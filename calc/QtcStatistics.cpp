@@ -1,5 +1,7 @@
 #include "QtcStatistics.h"
 
+#include "calc/QtcSort_p.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -217,19 +219,9 @@ char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
 
 QtcShownStatistics ComputeShownQtcStatistics(const CorrectedValues &values)
 {
-    // Within this bound the squares and the scaled variance below stay far
-    // inside 64 bits; the shown values are a few thousand ms at most.
-    constexpr int kBound = 1 << 20;
-    std::int64_t sum = 0;
-    std::int64_t sumOfSquares = 0;
-    bool bounded = true;
-    for (const int v : values) {
-        bounded = bounded && v >= -kBound && v <= kBound;
-        sum += v;
-        sumOfSquares += static_cast<std::int64_t>(v) * v;
-    }
     QtcShownStatistics shown;
-    if (!bounded) {
+    detail::ShortQtcOrder order;
+    if (!detail::SortShortQtc(values, order)) {
         const QtcStatistics s = ComputeQtcStatistics(values);
         shown.minimum = s.minimum;
         shown.maximum = s.maximum;
@@ -242,19 +234,20 @@ QtcShownStatistics ComputeShownQtcStatistics(const CorrectedValues &values)
         return shown;
     }
 
-    std::array<int, kCorrectedCount> sorted = values;
-    SortByNetwork(sorted);
     // For 27 values the quartiles fall halfway between two ranks (7.5 and
     // 20.5) and the median on one (14): in tenths, 5 (a + b) and 10 m.
+    const auto &sorted = order.sorted;
     constexpr std::size_t kQuarter = (kCorrectedCount - 1) / 4;
     static_assert((kCorrectedCount - 1) % 4 == 2, "quartiles halfway between two ranks");
-    shown.minimum = sorted.front();
-    shown.maximum = sorted.back();
+    shown.minimum = sorted[0];
+    shown.maximum = sorted[kCorrectedCount - 1];
     shown.spread = shown.maximum - shown.minimum;
     shown.firstQuartile = 5LL * (sorted[kQuarter] + sorted[kQuarter + 1]);
     shown.median = 10LL * sorted[2 * kQuarter + 1];
     shown.thirdQuartile = 5LL * (sorted[3 * kQuarter + 1] + sorted[3 * kQuarter + 2]);
 
+    const std::int64_t sum = order.sum;
+    const std::int64_t sumOfSquares = order.sumOfSquares;
     // 10 sum / 27 is never a half (27 is odd): round(x) = floor((20 s + 27) / 54).
     constexpr std::int64_t n = kCorrectedCount;
     const std::int64_t magnitude = sum < 0 ? -sum : sum;

@@ -169,7 +169,7 @@ TEST(QtcStatistics, ShownFiguresRoundedByHandNearTheHalves)
         // 4 ones above -1: sum -23, mean -0.85: -0.9 (away from zero).
         {"mean just past a half below zero", Spread(-1, 4, 0), "-1.0", "-1.0", "-1.0", "-0.9",
          "0.4"},
-        // Beyond the integer path's bound: 26 values 2 000 000 and one 2 000 027,
+        // Beyond the batch's 16-bit fast path: 26 values 2 000 000 and one 2 000 027,
         // mean exactly 2 000 001; N = 27 * 27^2 - 27^2 = 18954, 10 SD = 50.99: 5.1.
         {"large values", Spread(2000000, 0, 0), "2000000.0", "2000000.0", "2000000.0", "2000001.0",
          "5.1"},
@@ -197,14 +197,17 @@ TEST(QtcStatistics, ShownFiguresRoundedByHandNearTheHalves)
 TEST(QtcStatistics, ShownFiguresAgreeWithTheGeneralOnes)
 {
     // Two ways to the same texts: exact integers in the batch, doubles in the
-    // window. Random runs over the shown range and beyond, with many ties.
+    // window. Random runs over the shown range and beyond, with many ties, and
+    // runs that mix values at the edges of the batch's 16-bit fast path.
+    constexpr int kEdges[] = {-40000, -32769, -32768, -8001, -8000, 0, 8000, 8001, 32767, 40000};
     std::mt19937 random(27);
-    for (int trial = 0; trial < 50000; ++trial) {
-        const int width = trial % 3 == 0 ? 12 : trial % 3 == 1 ? 7000 : 40000;
+    for (int trial = 0; trial < 60000; ++trial) {
+        const int width = trial % 4 == 0 ? 12 : trial % 4 == 2 ? 40000 : 7000;
         std::uniform_int_distribution<int> value(-width / 2 - 975, width);
+        std::uniform_int_distribution<std::size_t> edge(0, std::size(kEdges) - 1);
         CorrectedValues values;
         for (int &v : values)
-            v = value(random);
+            v = trial % 4 == 3 && random() % 3 == 0 ? kEdges[edge(random)] : value(random);
         const QtcShownStatistics shown = ComputeShownQtcStatistics(values);
         const QtcStatistics s = ComputeQtcStatistics(values);
         ASSERT_EQ(Tenths(shown.mean), FormatQtcStatistic(s.mean, '.')) << trial;
@@ -212,6 +215,8 @@ TEST(QtcStatistics, ShownFiguresAgreeWithTheGeneralOnes)
             << trial;
         ASSERT_EQ(Tenths(shown.firstQuartile), FormatQtcStatistic(s.firstQuartile, '.')) << trial;
         ASSERT_EQ(Tenths(shown.thirdQuartile), FormatQtcStatistic(s.thirdQuartile, '.')) << trial;
+        ASSERT_EQ(Tenths(shown.median), FormatQtcStatistic(s.median, '.')) << trial;
+        ASSERT_EQ(shown.minimum, s.minimum) << trial;
         ASSERT_EQ(shown.maximum, s.maximum) << trial;
     }
 }
