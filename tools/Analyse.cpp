@@ -8,6 +8,10 @@
 #include <limits>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tolvenar::tools {
 
 namespace {
@@ -18,6 +22,71 @@ std::string IntText(int value)
 {
     char buf[16];
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+// Most sets have at most four steps for a sex: each value is compared with
+// the three upper ones, and its class is the first one's plus the change at
+// each step it passes. The unused steps start at the largest int, which no
+// shown value reaches. The counts come from how many values pass each step.
+template <typename Steps, typename Classes, typename Counts>
+void ClassifyByFourSteps(const CorrectedValues &values, const Steps &steps, Classes &classes,
+                         Counts &counts)
+{
+    const auto passedAt = [&](int k) { return steps.step[static_cast<std::size_t>(k)]; };
+    int passed[4] = {kCorrectedCount, 0, 0, 0};
+#if defined(__SSE2__)
+    // Eight values at a time in 16 bits; the five places after the 27 hold
+    // the smallest 16-bit value, which passes no step (all are above -1001).
+    alignas(16) std::int32_t wide[32] = {};
+    std::memcpy(wide, values.data(), sizeof(int) * kCorrectedCount);
+    __m128i v[4];
+    for (int r = 0; r < 4; ++r) {
+        // Saturated: a value beyond 16 bits stays on the same side of every step.
+        v[r] = _mm_packs_epi32(_mm_load_si128(reinterpret_cast<const __m128i *>(wide + 8 * r)),
+                               _mm_load_si128(reinterpret_cast<const __m128i *>(wide + 8 * r + 4)));
+    }
+    v[3] = _mm_or_si128(
+        v[3], _mm_setr_epi16(0, 0, 0, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN));
+    static_assert(kCorrectedCount == 27, "padding from lane 3 of the fourth register");
+    __m128i cls[4];
+    for (__m128i &c : cls)
+        c = _mm_set1_epi16(passedAt(0).cls);
+    for (int k = 1; k < 4; ++k) {
+        // v >= from as v > from - 1, both within 16 bits (from is a threshold
+        // or one past it, or the largest int for an unused step).
+        const int from = passedAt(k).from;
+        const __m128i below = _mm_set1_epi16(
+            static_cast<std::int16_t>(from > INT16_MAX ? INT16_MAX : std::max(from, -32767) - 1));
+        const __m128i change =
+            _mm_set1_epi16(static_cast<std::int16_t>(passedAt(k).cls - passedAt(k - 1).cls));
+        __m128i count = _mm_setzero_si128();
+        for (int r = 0; r < 4; ++r) {
+            const __m128i pass = _mm_cmpgt_epi16(v[r], below);
+            cls[r] = _mm_add_epi16(cls[r], _mm_and_si128(pass, change));
+            count = _mm_sub_epi16(count, pass);
+        }
+        count = _mm_madd_epi16(count, _mm_set1_epi16(1));
+        count = _mm_add_epi32(count, _mm_shuffle_epi32(count, _MM_SHUFFLE(1, 0, 3, 2)));
+        count = _mm_add_epi32(count, _mm_shuffle_epi32(count, _MM_SHUFFLE(2, 3, 0, 1)));
+        passed[k] = _mm_cvtsi128_si32(count);
+    }
+    alignas(16) std::uint8_t bytes[32];
+    _mm_store_si128(reinterpret_cast<__m128i *>(bytes), _mm_packus_epi16(cls[0], cls[1]));
+    _mm_store_si128(reinterpret_cast<__m128i *>(bytes + 16), _mm_packus_epi16(cls[2], cls[3]));
+    std::memcpy(classes.data(), bytes, kCorrectedCount);
+#else
+    for (int i = 0; i < kCorrectedCount; ++i) {
+        const int v = values[static_cast<std::size_t>(i)];
+        std::uint8_t c = passedAt(0).cls;
+        for (int k = 1; k < 4; ++k) {
+            c = v >= passedAt(k).from ? passedAt(k).cls : c;
+            passed[k] += v >= passedAt(k).from;
+        }
+        classes[static_cast<std::size_t>(i)] = c;
+    }
+#endif
+    for (int k = 0; k < 4; ++k)
+        counts[passedAt(k).cls] += passed[k] - (k < 3 ? passed[k + 1] : 0);
 }
 
 } // namespace
@@ -97,31 +166,7 @@ Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &r
     row.counts.fill(0);
     const Steps &steps = m_steps[sex];
     if (steps.count <= kUnrolledSteps) {
-        // Most sets have at most four steps for a sex: three compares, unrolled;
-        // the unused steps start at the largest int, which no shown value reaches.
-        // The counts come from how many values pass each step, rather than from
-        // 27 increments of the same few counters, each waiting on the last.
-        const Step s1 = steps.step[1];
-        const Step s2 = steps.step[2];
-        const Step s3 = steps.step[3];
-        int passed1 = 0;
-        int passed2 = 0;
-        int passed3 = 0;
-        for (int i = 0; i < kCorrectedCount; ++i) {
-            const int v = values[i];
-            std::uint8_t c = steps.step[0].cls;
-            c = v >= s1.from ? s1.cls : c;
-            c = v >= s2.from ? s2.cls : c;
-            c = v >= s3.from ? s3.cls : c;
-            row.classes[i] = c;
-            passed1 += v >= s1.from;
-            passed2 += v >= s2.from;
-            passed3 += v >= s3.from;
-        }
-        row.counts[steps.step[0].cls] += kCorrectedCount - passed1;
-        row.counts[s1.cls] += passed1 - passed2;
-        row.counts[s2.cls] += passed2 - passed3;
-        row.counts[s3.cls] += passed3;
+        ClassifyByFourSteps(values, steps, row.classes, row.counts);
     } else {
         for (int i = 0; i < kCorrectedCount; ++i) {
             const std::size_t c = classIndex(values[i], sex);
