@@ -57,4 +57,58 @@ TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
     }
 }
 
+// The text of the line `name`, "" when there is none.
+std::string LineText(const std::string &lines, const std::string &name)
+{
+    const std::size_t pos = lines.find(name + "\t");
+    if (pos == std::string::npos || (pos > 0 && lines[pos - 1] != '\n'))
+        return {};
+    const std::size_t start = pos + name.size() + 1;
+    return lines.substr(start, lines.find('\n', start) - start);
+}
+
+TEST(Analyser, CountsAgreeWithTheCriteriaAtTheEdgesOf16Bits)
+{
+    // The batch compares 16-bit values with the steps: values beyond 16 bits
+    // must still fall on their side of every threshold, and the counts per
+    // class must be those of the criteria, counted value by value.
+    const int edges[] = {-40000, -32769, -32768, -32767, -1001, 32766, 32767, 32768, 40000};
+    for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
+        const tools::Analyser analyser(set, '.');
+        for (const char *sex : {"Masculin", "F\u00e9minin"}) {
+            const TQTMeasures measures{sex, 60, 400, 400};
+            const QtcSex qtcSex = QtcSexFromItemText(sex);
+            for (int shift = 0; shift < 40; ++shift) {
+                // The edges, then values around each threshold of the set.
+                CorrectedValues values;
+                std::size_t n = 0;
+                for (const int e : edges)
+                    values[n++] = e;
+                for (std::size_t r = 0; n < values.size(); ++r, ++n)
+                    values[n] = set.rows[r % set.rows.size()].thresholdMs - 2 +
+                                static_cast<int>((r + shift) % 5);
+                TQTResults results;
+                for (int i = 0; i < kCorrectedCount; ++i)
+                    results.*kCorrectedResults[i] = values[i];
+                std::string lines;
+                analyser.appendLines(lines, measures, results);
+                const std::vector<std::string> texts = ClassTexts(lines);
+                ASSERT_EQ(texts.size(), std::size_t(kCorrectedCount));
+                for (int i = 0; i < kCorrectedCount; ++i) {
+                    ASSERT_EQ(texts[i],
+                              QtcClassLabel(ClassifyQtc(set, values[i], qtcSex), set.scored))
+                        << set.shortName << " " << sex << " " << values[i];
+                }
+                for (const QtcClassCount &c : CountQtcClasses(set, values, qtcSex)) {
+                    if (c.cls.kind == QtcKind::NeedsSex)
+                        continue;
+                    ASSERT_EQ(LineText(lines, "nb_" + std::string(QtcClassKey(c.cls))),
+                              std::to_string(c.count))
+                        << set.shortName << " " << sex << " " << QtcClassKey(c.cls);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
