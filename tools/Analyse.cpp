@@ -217,7 +217,7 @@ void Analyser::appendHeader(std::string &line) const
 }
 
 void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
-                             const TQTResults &results) const
+                             const TQTResults &results, std::string *kept) const
 {
     // The batch writes these columns on every row: they are put together on
     // the stack in fixed-size blocks and appended at once. No text but the
@@ -248,6 +248,7 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
         std::memcpy(p, m_fragments[c].data(), kFragmentBytes);
         p += m_labels[c].size() + 1;
     }
+    char *const tail = p;
     const QtcShownStatistics &s = row.statistics;
     integer(s.minimum);
     integer(s.maximum);
@@ -263,6 +264,26 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
     }
     text(DispersionClassLabel(row.dispersion));
     line.append(buf, static_cast<std::size_t>(p - buf));
+    if (kept) {
+        kept->append(reinterpret_cast<const char *>(row.classes.data()), row.classes.size());
+        kept->append(tail, static_cast<std::size_t>(p - tail));
+    }
+}
+
+void Analyser::appendKeptColumns(std::string &line, std::string_view kept) const
+{
+    // The 27 labels take two thirds of the columns' bytes: kept rows hold
+    // their class indexes, and the statistics, counts and dispersion as text.
+    char buf[kColumnBytes];
+    char *p = std::copy(m_set.shortName.begin(), m_set.shortName.end(), buf);
+    *p++ = ',';
+    for (std::size_t i = 0; i < kCorrectedCount; ++i) {
+        const auto c = static_cast<std::uint8_t>(kept[i]);
+        std::memcpy(p, m_fragments[c].data(), kFragmentBytes);
+        p += m_labels[c].size() + 1;
+    }
+    line.append(buf, static_cast<std::size_t>(p - buf));
+    line.append(kept.substr(kCorrectedCount));
 }
 
 void Analyser::appendEmptyColumns(std::string &line) const

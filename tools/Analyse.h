@@ -33,9 +33,13 @@ public:
                      const calc::TQTResults &results) const;
     // Appends the column names, each followed by ','.
     void appendHeader(std::string &line) const;
-    // Appends the columns of a finished run, each followed by ','.
+    // Appends the columns of a finished run, each followed by ','. With
+    // `kept`, also appends there a short form of the same columns (the class
+    // of each value in a byte instead of its label), for rows that repeat.
     void appendColumns(std::string &line, const calc::TQTMeasures &measures,
-                       const calc::TQTResults &results) const;
+                       const calc::TQTResults &results, std::string *kept = nullptr) const;
+    // Appends the columns a short form from appendColumns stands for.
+    void appendKeptColumns(std::string &line, std::string_view kept) const;
     // Appends as many empty columns as appendColumns writes (a bad row).
     void appendEmptyColumns(std::string &line) const;
 

@@ -266,7 +266,7 @@ void BatchRun::writeRow(std::string_view reasons)
         m_line += delimiter;
     }
     if (reasons.empty()) {
-        m_line += m_columns.of(m_measures);
+        m_columns.appendTo(m_line, m_measures);
     } else {
         m_line.append(QTFieldCount, delimiter);
         if (m_options.analyser) {

@@ -37,7 +37,7 @@ ResultColumns::ResultColumns(char decimalSeparator, char delimiter, const Analys
 {
 }
 
-std::string_view ResultColumns::of(const calc::TQTMeasures &m)
+void ResultColumns::appendTo(std::string &line, const calc::TQTMeasures &m)
 {
     const auto whole = [](double v, int low, int high) {
         return v >= low && v <= high && v == static_cast<int>(v);
@@ -47,8 +47,9 @@ std::string_view ResultColumns::of(const calc::TQTMeasures &m)
                           whole(m.MAXIMAL, 50, 1000) && whole(m.MINIMAL, 50, 1000);
     assert(inDomain);
     if (!inDomain) {
-        encode(m, m_outside);
-        return m_outside;
+        encode(m, m_outside, nullptr);
+        line += m_outside;
+        return;
     }
 
     const int rate = static_cast<int>(m.FREQUENCE);
@@ -67,29 +68,40 @@ std::string_view ResultColumns::of(const calc::TQTMeasures &m)
                                        static_cast<std::size_t>(qtMax - 50)];
     if (entryOf != 0) {
         const Entry &e = m_entries[entryOf - 1];
-        if (e.qtMin == qtMin)
-            return std::string_view(m_kept).substr(e.offset, e.length);
+        if (e.qtMin == qtMin) {
+            const std::string_view kept = std::string_view(m_kept).substr(e.offset, e.length);
+            line += kept.substr(0, e.writtenLength);
+            if (e.writtenLength < e.length)
+                m_analyser->appendKeptColumns(line, kept.substr(e.writtenLength));
+            return;
+        }
     }
 
-    encode(m, m_fresh);
-    if (m_kept.size() + m_fresh.size() > kMaxKeptBytes) {
+    m_short.clear();
+    // Kept short, the analysis columns take a third of their bytes: less
+    // fresh memory for files whose rows do not repeat.
+    const bool shortened = encode(m, m_fresh, &m_short);
+    const std::size_t written = shortened ? m_fresh.size() - m_analysed : m_fresh.size();
+    const std::size_t length = written + m_short.size();
+    if (m_kept.size() + length > kMaxKeptBytes) {
         std::fill(m_entryOf.begin(), m_entryOf.end(), 0);
         m_entries.clear();
         m_kept.clear();
     }
     const Entry e{qtMin, static_cast<std::uint32_t>(m_kept.size()),
-                  static_cast<std::uint32_t>(m_fresh.size())};
-    m_kept += m_fresh;
+                  static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(written)};
+    m_kept.append(m_fresh, 0, written);
+    m_kept += m_short;
     if (entryOf != 0) {
         m_entries[entryOf - 1] = e;
     } else {
         m_entries.push_back(e);
         entryOf = static_cast<std::uint32_t>(m_entries.size());
     }
-    return m_fresh;
+    line += m_fresh;
 }
 
-void ResultColumns::encode(const calc::TQTMeasures &m, std::string &columns)
+bool ResultColumns::encode(const calc::TQTMeasures &m, std::string &columns, std::string *shortForm)
 {
     calc::CalculateQT(m, m_results, m_texts, m_decimalSeparator);
     columns.clear();
@@ -102,15 +114,19 @@ void ResultColumns::encode(const calc::TQTMeasures &m, std::string &columns)
             columns.append(text);
         columns += m_delimiter;
     }
-    if (m_analyser) {
-        if (m_delimiter == ',') {
-            m_analyser->appendColumns(columns, m, m_results);
-        } else {
-            std::string analysed;
-            m_analyser->appendColumns(analysed, m, m_results);
-            columns += Redelimited(analysed, m_delimiter);
-        }
+    m_analysed = 0;
+    if (!m_analyser)
+        return false;
+    const std::size_t results = columns.size();
+    if (m_delimiter == ',') {
+        m_analyser->appendColumns(columns, m, m_results, shortForm);
+        m_analysed = columns.size() - results;
+        return shortForm != nullptr;
     }
+    std::string analysed;
+    m_analyser->appendColumns(analysed, m, m_results);
+    columns += Redelimited(analysed, m_delimiter);
+    return false;
 }
 
 std::string Redelimited(std::string_view commaColumns, char delimiter)

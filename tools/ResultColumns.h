@@ -1,10 +1,12 @@
 #pragma once
 
 // The result columns of batch rows. A file has far fewer distinct measures
-// than rows (the whole input domain holds 187,562 sex, rate and QT max
+// than rows (the whole input domain holds 933,882 sex, rate and QT max
 // triples), so the encoded columns are kept per triple together with the QT
 // min they were made for, and a row repeating all four measures is copied
-// rather than computed again. The engine itself keeps nothing between runs.
+// rather than computed again; the analysis columns are kept in their short
+// form (Analyser::appendKeptColumns). The engine itself keeps nothing
+// between runs.
 
 #include "calc/QTCalculation.h"
 #include "tools/Analyse.h"
@@ -23,10 +25,11 @@ public:
     // With an `analyser`, its columns follow the results.
     ResultColumns(char decimalSeparator, char delimiter, const Analyser *analyser);
 
-    // The 40 result texts of `measures` (and the analysis columns), each
-    // CSV-encoded and followed by the delimiter. The measures must be checked ones (ReadMeasures):
-    // a sex item and integers within the limits. Valid until the next call.
-    std::string_view of(const calc::TQTMeasures &measures);
+    // Appends to `line` the 40 result texts of `measures` (and the analysis
+    // columns), each CSV-encoded and followed by the delimiter. The measures
+    // must be checked ones (ReadMeasures): a sex item and integers within the
+    // limits.
+    void appendTo(std::string &line, const calc::TQTMeasures &measures);
 
     // What is kept is bounded: past this many bytes of columns, all is dropped.
     static constexpr std::size_t kMaxKeptBytes = std::size_t{1} << 27;
@@ -37,17 +40,24 @@ private:
         int qtMin;
         std::uint32_t offset; // in m_kept
         std::uint32_t length;
+        // The columns as written, then (up to length) the analysis columns'
+        // short form when they are kept that way.
+        std::uint32_t writtenLength;
     };
 
-    void encode(const calc::TQTMeasures &measures, std::string &columns);
+    // Writes the columns into `columns` and, when the analysis columns can be
+    // kept short, their short form into `*shortForm`; returns whether they were.
+    bool encode(const calc::TQTMeasures &measures, std::string &columns, std::string *shortForm);
 
     char m_decimalSeparator;
     char m_delimiter;
     const Analyser *m_analyser;
     std::vector<std::uint32_t> m_entryOf; // per triple: 1 + index in m_entries, 0 for none
     std::vector<Entry> m_entries;
-    std::string m_kept;  // the columns of every entry, end to end
-    std::string m_fresh; // the columns just computed
+    std::string m_kept;         // the columns of every entry, end to end
+    std::string m_fresh;        // the columns just computed
+    std::string m_short;        // and the short form of their analysis
+    std::size_t m_analysed = 0; // how many bytes of m_fresh the analysis wrote
     calc::TQTResults m_results;
     calc::TQTTexts m_texts;
     std::string m_outside; // for measures a check let through by mistake
