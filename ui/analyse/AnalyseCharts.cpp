@@ -79,16 +79,9 @@ void setNameIfNew(QAbstractSeries *series, const QString &name)
         series->setName(name);
 }
 
-// One entry of a key: a mark in the series' colour and its name.
-QString keyEntry(QColor colour, const QString &mark, const QString &name)
+std::vector<KeyEntry> keyOf(const QList<QAbstractSeries *> &series)
 {
-    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
-        .arg(colour.name(), mark, name.toHtmlEscaped());
-}
-
-QString keyOf(const QList<QAbstractSeries *> &series)
-{
-    QStringList entries;
+    std::vector<KeyEntry> entries;
     for (QAbstractSeries *s : series) {
         if (s->name().isEmpty())
             continue;
@@ -96,20 +89,20 @@ QString keyOf(const QList<QAbstractSeries *> &series)
             if (scatter->points().isEmpty() && scatter->brush().style() != Qt::NoBrush)
                 continue; // a class no formula falls in
             const bool ring = scatter->brush().style() == Qt::NoBrush;
-            entries << keyEntry(
-                ring ? QColor(Qt::black) : scatter->color(),
-                ring ? QStringLiteral("◯")
-                     : (scatter->markerShape() == QScatterSeries::MarkerShapeRectangle
-                            ? QStringLiteral("■")
-                            : QStringLiteral("●")),
-                s->name());
+            entries.push_back({ring ? QColor(Qt::black) : scatter->color(),
+                               ring
+                                   ? QStringLiteral("◯")
+                                   : (scatter->markerShape() == QScatterSeries::MarkerShapeRectangle
+                                          ? QStringLiteral("■")
+                                          : QStringLiteral("●")),
+                               s->name()});
         } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
             const bool dashed = line->pen().style() != Qt::SolidLine;
-            entries << keyEntry(line->pen().color(),
-                                dashed ? QStringLiteral("- - -") : QStringLiteral("━━"), s->name());
+            entries.push_back({line->pen().color(),
+                               dashed ? QStringLiteral("- - -") : QStringLiteral("━━"), s->name()});
         }
     }
-    return entries.join(QStringLiteral(" &nbsp; "));
+    return entries;
 }
 
 } // namespace
@@ -265,12 +258,12 @@ void CorrectedChart::showData(const AnalyseData &data, const calc::QtcCriteriaSe
     setRoundRange(m_y, low, high, high - low > 200 ? 50 : 20);
 }
 
-QString CorrectedChart::keyHtml() const
+std::vector<KeyEntry> CorrectedChart::key() const
 {
     return keyOf(chart()->series());
 }
 
-QString PredictedChart::keyHtml() const
+std::vector<KeyEntry> PredictedChart::key() const
 {
     return keyOf(chart()->series());
 }
@@ -279,6 +272,9 @@ PredictedChart::PredictedChart(QWidget *parent) : GridChartView(parent)
 {
     QChart *c = newChart(this, QStringLiteral("QT théorique selon la fréquence cardiaque"));
     setChart(c);
+    // The measured point's label reaches beyond the point's item, which is
+    // all a partial update would repaint: moved, it came out cut short.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     // Points move at every input change: no index to keep up to date.
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_x = newAxis(c, Qt::AlignBottom, QStringLiteral("fréquence cardiaque (bats/min)"));
