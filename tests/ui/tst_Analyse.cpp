@@ -326,10 +326,16 @@ private slots:
     // what is on screen, so that a cell or a point left unrepainted shows.
     void anUpdatedWindowDrawsLikeAFreshOne()
     {
-        const auto onScreen = [](QWidget *window) {
+        // Every event the changes set off delivered (a chart's scene reports
+        // its changes a turn later), then the sheet as the screen shows it.
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        const auto onScreen = [&settle](QWidget *window) {
             QWidget *sheet = window->findChild<QWidget *>(QStringLiteral("Feuille"));
             [&] { QVERIFY(sheet != nullptr); }();
-            QCoreApplication::processEvents();
+            settle();
             return window->screen()
                 ->grabWindow(window->winId(), sheet->x(), sheet->y(), sheet->width(),
                              sheet->height())
@@ -339,10 +345,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         const QImage before = onScreen(window());
         enterWoman75At470();
-        QCoreApplication::processEvents();
+        settle();
         child<SpinEditInteger>("EDITFREQUENCE")->setValue(148);
-        QCoreApplication::processEvents();
+        settle();
         child<SpinEditInteger>("EDITMAXIMAL")->setValue(560);
+        settle();
+        // Back inside the curves' range, then the measured point alone moves.
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(120);
+        settle();
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(118);
         const QImage updated = onScreen(window());
         QVERIFY(updated != before); // the inputs do change the picture
 
@@ -353,7 +364,7 @@ private slots:
             return fresh.client()->findChild<SpinEditInteger *>(QLatin1String(name));
         };
         fresh.client()->findChild<QComboBox *>(QStringLiteral("COMBOSEX"))->setCurrentIndex(1);
-        freshChild("EDITFREQUENCE")->setValue(148);
+        freshChild("EDITFREQUENCE")->setValue(118);
         freshChild("EDITMAXIMAL")->setValue(560);
         freshChild("EditMINIMAL")->setValue(400);
         fresh.analyse()->open(QStringLiteral("EDITBAZETT"));

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -231,6 +232,12 @@ void TAnalyseForm::refresh()
     fillSummary();
     m_corrected->showData(m_data, *m_set, m_selected);
     m_predicted->showData(m_data, m_selected);
+    // Laid out now, not on a later turn of the event loop: painted before
+    // it, a chart showed its new range with the old tick labels for a frame,
+    // and was painted twice.
+    for (QChartView *view :
+         {static_cast<QChartView *>(m_corrected), static_cast<QChartView *>(m_predicted)})
+        QCoreApplication::sendPostedEvents(view->chart(), QEvent::LayoutRequest);
     m_correctedKey->setEntries(m_corrected->key());
     m_predictedKey->setEntries(m_predicted->key());
     fillTables();

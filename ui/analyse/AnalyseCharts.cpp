@@ -152,6 +152,10 @@ CorrectedChart::CorrectedChart(QWidget *parent) : GridChartView(parent)
     setChart(c);
     // Points move at every input change: no index to keep up to date.
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Every point moves: one rectangle around them all, not the region of
+    // their markers, which clipped everything drawn under it piece by piece
+    // and cost half the chart's repaint.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     m_x = newAxis(c, Qt::AlignBottom, QString());
     m_x->setRange(kFirstRank, kLastRank);
     m_x->setTickCount(10);
@@ -272,9 +276,11 @@ PredictedChart::PredictedChart(QWidget *parent) : GridChartView(parent)
 {
     QChart *c = newChart(this, QStringLiteral("QT théorique selon la fréquence cardiaque"));
     setChart(c);
-    // The measured point's label reaches beyond the point's item, which is
-    // all a partial update would repaint: moved, it came out cut short.
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // The view is repainted as this chart decides, not as its items say:
+    // the measured point's item spans the whole plot (so a move repainted
+    // all nine curves) but not its label (so a move left the label cut).
+    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    connect(scene(), &QGraphicsScene::changed, this, &PredictedChart::sceneChanged);
     // Points move at every input change: no index to keep up to date.
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_x = newAxis(c, Qt::AlignBottom, QStringLiteral("fréquence cardiaque (bats/min)"));
@@ -350,6 +356,7 @@ void PredictedChart::fillCurves(const std::vector<PredictedCurve> &curves)
 
 void PredictedChart::showData(const AnalyseData &data, const QString &selected)
 {
+    bool pointOnly = m_built;
     const RateRange range = predictedRateRange(data.heartRate);
     if (!m_built || data.sexText != m_sexText || range.from != m_range.from ||
         range.to != m_range.to) {
@@ -357,11 +364,16 @@ void PredictedChart::showData(const AnalyseData &data, const QString &selected)
         m_sexText = data.sexText;
         m_range = range;
         rebuild(predictedCurves(data.sexText, range));
+        pointOnly = false;
     }
     for (size_t i = 0; i < m_curves.size(); ++i) {
         QPen pen = m_curves[i]->pen();
-        pen.setWidthF(componentName(m_fields[i]) == selected ? 4.0 : 1.6);
+        const double width = componentName(m_fields[i]) == selected ? 4.0 : 1.6;
+        if (pen.widthF() == width)
+            continue;
+        pen.setWidthF(width);
         m_curves[i]->setPen(pen);
+        pointOnly = false;
     }
     const QString label =
         QStringLiteral("QT max ") + QString::number(data.qtMax) + QStringLiteral(" ms");
@@ -370,7 +382,43 @@ void PredictedChart::showData(const AnalyseData &data, const QString &selected)
     m_measured->replace(QList<QPointF>{{double(data.heartRate), double(data.qtMax)}});
     const double low = std::min(m_curvesLow, double(data.qtMax));
     const double high = std::max(m_curvesHigh, double(data.qtMax));
+    const double from = m_y->min();
+    const double to = m_y->max();
     setRoundRange(m_y, low, high, 50);
+    pointOnly = pointOnly && m_y->min() == from && m_y->max() == to;
+    m_pointOnly = pointOnly;
+}
+
+QRect PredictedChart::measuredBox() const
+{
+    if (m_measured == nullptr || m_measured->points().isEmpty())
+        return {};
+    const QPointF at =
+        mapFromScene(chart()->mapToScene(chart()->mapToPosition(m_measured->at(0), m_measured)));
+    // The marker, and the label centred above it, with room for antialiasing.
+    const QFontMetrics metrics(m_measured->pointLabelsFont());
+    const int half = int(m_measured->markerSize()) / 2 + 3;
+    const int labelWidth = metrics.horizontalAdvance(m_measured->pointLabelsFormat()) + 8;
+    const int labelHeight = metrics.height() + 8;
+    const int sideways = std::max(half, labelWidth / 2 + 1);
+    return QRect(int(at.x()) - sideways, int(at.y()) - half - labelHeight, 2 * sideways + 1,
+                 2 * half + labelHeight + 1);
+}
+
+void PredictedChart::sceneChanged(const QList<QRectF> &rects)
+{
+    if (rects.isEmpty())
+        return; // the scene went through its items and found nothing changed
+    // Anything but the point moved (a new range, sex or selection, a layout
+    // of the chart after it): the whole view. The point alone: where it was
+    // and where it is, also when the chart asks for all of itself after the
+    // point's move (it does, for the label drawn outside the plot).
+    const QRect box = measuredBox();
+    if (m_pointOnly)
+        viewport()->update(m_pointBox.united(box));
+    else
+        viewport()->update();
+    m_pointBox = box;
 }
 
 } // namespace tolvenar::ui

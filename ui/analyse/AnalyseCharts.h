@@ -87,6 +87,9 @@ public:
 private:
     void rebuild(const std::vector<PredictedCurve> &curves);
     void fillCurves(const std::vector<PredictedCurve> &curves);
+    // Where the measured point and its label are drawn, in the view.
+    QRect measuredBox() const;
+    void sceneChanged(const QList<QRectF> &rects);
 
     QValueAxis *m_x;
     QValueAxis *m_y;
@@ -98,6 +101,8 @@ private:
     double m_curvesLow = 0; // ms, over the whole range
     double m_curvesHigh = 0;
     bool m_built = false;
+    bool m_pointOnly = false; // nothing but the measured point changed
+    QRect m_pointBox;         // the measured point as last drawn
 };
 
 } // namespace tolvenar::ui
