@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -63,22 +64,68 @@ void BM_OpenAnalyse(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAnalyse)->Unit(benchmark::kMillisecond);
 
-// One input change with the window open: the recalculation, the window's
-// refresh (data, both charts, both tables) and its repaint.
-void BM_AnalyseUpdate(benchmark::State &state)
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Delivers what an input change sets off: the posted events, the charts'
+// scene updates and the repaints of what changed (three turns of the event
+// loop; the update loop below checks that a fourth finds nothing to paint).
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// One input change with the window open, from the spin edit's new value to
+// the screen: the recalculation, the window's refresh (data, both charts,
+// both tables) and the repaints Qt does for what changed, as in the program
+// (not a forced repaint of the whole window). The charts must be painted at
+// every change, and nothing may be left to paint once it is timed.
+void runUpdates(benchmark::State &state, int a, int b)
 {
     ui::TForm1 form(',');
     form.show();
     openAndPaint(form);
     QWidget *w = form.analyse()->view()->window();
+    PaintCounter charts;
+    PaintCounter late;
+    for (const char *name : {"ChartCorriges", "ChartTheoriques"})
+        w->findChild<QAbstractScrollArea *>(QLatin1String(name))
+            ->viewport()
+            ->installEventFilter(&charts);
+    for (QWidget *part : w->findChildren<QWidget *>())
+        part->installEventFilter(&late);
     auto *rate = form.client()->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITFREQUENCE"));
-    int value = 60;
+    settle();
+    int value = a;
     for (auto _ : state) {
-        value = value == 60 ? 61 : 60;
+        value = value == a ? b : a;
         rate->setValue(value);
+        settle();
+        state.PauseTiming();
+        late.paints = 0;
         QCoreApplication::processEvents();
-        w->repaint();
+        if (late.paints != 0)
+            state.SkipWithError("paints were left after the timed part");
+        state.ResumeTiming();
     }
+    // Both charts at every change.
+    if (charts.paints < 2 * state.iterations())
+        state.SkipWithError("the charts were not repainted at every change");
+}
+
+void BM_AnalyseUpdate(benchmark::State &state)
+{
+    runUpdates(state, 60, 61);
 }
 BENCHMARK(BM_AnalyseUpdate)->Unit(benchmark::kMillisecond);
 
@@ -86,18 +133,7 @@ BENCHMARK(BM_AnalyseUpdate)->Unit(benchmark::kMillisecond);
 // beats/min widens it), so the curves are recomputed too.
 void BM_AnalyseUpdateNewRange(benchmark::State &state)
 {
-    ui::TForm1 form(',');
-    form.show();
-    openAndPaint(form);
-    QWidget *w = form.analyse()->view()->window();
-    auto *rate = form.client()->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITFREQUENCE"));
-    int value = 130;
-    for (auto _ : state) {
-        value = value == 130 ? 145 : 130;
-        rate->setValue(value);
-        QCoreApplication::processEvents();
-        w->repaint();
-    }
+    runUpdates(state, 130, 145);
 }
 BENCHMARK(BM_AnalyseUpdateNewRange)->Unit(benchmark::kMillisecond);
 

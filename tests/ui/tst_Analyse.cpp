@@ -23,8 +23,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QSettings>
-#include <QTableWidget>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -51,6 +51,57 @@ void answerSaveDialog(const QString &path)
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
     });
 }
+
+// An analysis table, read through its invokable accessors: its class is
+// private to the analysis library.
+class Table
+{
+public:
+    explicit Table(QObject *widget) : m_widget(widget) {}
+
+    int rowCount() const
+    {
+        int n = -1;
+        check(QMetaObject::invokeMethod(m_widget, "rowCount", Q_RETURN_ARG(int, n)), "rowCount");
+        return n;
+    }
+    QString text(int row, int column) const
+    {
+        QString t;
+        check(QMetaObject::invokeMethod(m_widget, "text", Q_RETURN_ARG(QString, t), Q_ARG(int, row),
+                                        Q_ARG(int, column)),
+              "text");
+        return t;
+    }
+    QColor foreground(int row, int column) const
+    {
+        QColor c;
+        check(QMetaObject::invokeMethod(m_widget, "foreground", Q_RETURN_ARG(QColor, c),
+                                        Q_ARG(int, row), Q_ARG(int, column)),
+              "foreground");
+        return c;
+    }
+    QColor background(int row) const
+    {
+        QColor c;
+        check(QMetaObject::invokeMethod(m_widget, "background", Q_RETURN_ARG(QColor, c),
+                                        Q_ARG(int, row)),
+              "background");
+        return c;
+    }
+    QVariant rowData(int row) const
+    {
+        QVariant v;
+        check(QMetaObject::invokeMethod(m_widget, "rowData", Q_RETURN_ARG(QVariant, v),
+                                        Q_ARG(int, row)),
+              "rowData");
+        return v;
+    }
+
+private:
+    static void check(bool invoked, const char *what) { QVERIFY2(invoked, what); }
+    QObject *m_widget;
+};
 
 } // namespace
 
@@ -188,24 +239,22 @@ private slots:
         QCOMPARE(ringed.size(), 1);
         QCOMPARE(ringed.front().y(), 525.0);
         // The table row at that rank is Bazett's, highlighted.
-        auto *table = inWindow<QTableWidget>("TableCorriges");
+        const Table table(inWindow<QWidget>("TableCorriges"));
         const int row = int(ringed.front().x()) - 1;
-        QCOMPARE(table->item(row, 1)->text(), QStringLiteral("BAZETT"));
-        QCOMPARE(table->item(row, 2)->text(), QStringLiteral("525"));
-        QCOMPARE(table->item(row, 1)->background().color(), QColor(255, 248, 179));
+        QCOMPARE(table.text(row, 1), QStringLiteral("BAZETT"));
+        QCOMPARE(table.text(row, 2), QStringLiteral("525"));
+        QCOMPARE(table.background(row), QColor(255, 248, 179));
 
         // Where 525 ms stands under each set, a woman's: long beyond 440
         // (Schwartz 1985) and beyond 470 (Goldenberg 2006, women), severe
         // from 500 (ICH E14), and no short QT under Gollob 2011.
-        auto *stats = inWindow<QTableWidget>("TableStatistiques");
+        const Table stats(inWindow<QWidget>("TableStatistiques"));
         QMap<QString, QString> bySet; // by the set's title up to its first parenthesis
-        for (int r = 0; r < stats->rowCount(); ++r)
-            bySet[stats->item(r, 0)->text().section(u'(', 0, 0).trimmed()] =
-                stats->item(r, 1)->text();
+        for (int r = 0; r < stats.rowCount(); ++r)
+            bySet[stats.text(r, 0).section(u'(', 0, 0).trimmed()] = stats.text(r, 1);
         bool heading = false;
-        for (int r = 0; r < stats->rowCount(); ++r)
-            heading |=
-                stats->item(r, 0)->text() == QStringLiteral("BAZETT (525 ms) selon chaque jeu");
+        for (int r = 0; r < stats.rowCount(); ++r)
+            heading |= stats.text(r, 0) == QStringLiteral("BAZETT (525 ms) selon chaque jeu");
         QVERIFY(heading);
         QVERIFY(bySet.value(QStringLiteral("Schwartz 1985")).startsWith(QStringLiteral("allongé")));
         QVERIFY(
@@ -246,7 +295,7 @@ private slots:
     {
         enterWoman75At470();
         QTest::mouseDClick(field("EDITFRIDERICIA"), Qt::LeftButton);
-        auto *table = inWindow<QTableWidget>("TableCorriges");
+        const Table table(inWindow<QWidget>("TableCorriges"));
         for (int step = 0; step < 2; ++step) {
             if (step == 1) {
                 // With the window open: the heart rate and QT max change.
@@ -254,9 +303,9 @@ private slots:
                 child<SpinEditInteger>("EDITMAXIMAL")->setValue(360);
             }
             // Every row holds the text its field shows now.
-            for (int row = 0; row < table->rowCount(); ++row) {
-                const QString name = table->item(row, 1)->data(Qt::UserRole).toString();
-                QCOMPARE(table->item(row, 2)->text(), m_form->fieldText(name));
+            for (int row = 0; row < table.rowCount(); ++row) {
+                const QString name = table.rowData(row).toString();
+                QCOMPARE(table.text(row, 2), m_form->fieldText(name));
             }
             auto *predicted = inWindow<QChartView>("ChartTheoriques");
             QScatterSeries *measured = nullptr;
@@ -271,20 +320,41 @@ private slots:
         }
     }
 
-    // The charts redrawn after input changes (new axis ranges and labels, a
-    // wider rate range, the grid under them) look exactly like the charts of
-    // a window opened on the new inputs.
+    // The window redrawn after input changes (new axis ranges and labels, a
+    // wider rate range, the grid under them, table cells repainted one by
+    // one) looks exactly like a window opened on the new inputs: read from
+    // what is on screen, so that a cell or a point left unrepainted shows.
     void anUpdatedWindowDrawsLikeAFreshOne()
     {
+        // Every event the changes set off delivered (a chart's scene reports
+        // its changes a turn later), then the sheet as the screen shows it.
+        const auto settle = [] {
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        const auto onScreen = [&settle](QWidget *window) {
+            QWidget *sheet = window->findChild<QWidget *>(QStringLiteral("Feuille"));
+            [&] { QVERIFY(sheet != nullptr); }();
+            settle();
+            return window->screen()
+                ->grabWindow(window->winId(), sheet->x(), sheet->y(), sheet->width(),
+                             sheet->height())
+                .toImage();
+        };
         m_form->analyse()->open(QStringLiteral("EDITBAZETT"));
-        QWidget *charts = inWindow<QWidget>("Graphiques");
-        QCoreApplication::processEvents();
-        const QImage before = charts->grab().toImage();
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        const QImage before = onScreen(window());
         enterWoman75At470();
+        settle();
         child<SpinEditInteger>("EDITFREQUENCE")->setValue(148);
+        settle();
         child<SpinEditInteger>("EDITMAXIMAL")->setValue(560);
-        QCoreApplication::processEvents();
-        const QImage updated = charts->grab().toImage();
+        settle();
+        // Back inside the curves' range, then the measured point alone moves.
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(120);
+        settle();
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(118);
+        const QImage updated = onScreen(window());
         QVERIFY(updated != before); // the inputs do change the picture
 
         TForm1 fresh(',');
@@ -294,15 +364,13 @@ private slots:
             return fresh.client()->findChild<SpinEditInteger *>(QLatin1String(name));
         };
         fresh.client()->findChild<QComboBox *>(QStringLiteral("COMBOSEX"))->setCurrentIndex(1);
-        freshChild("EDITFREQUENCE")->setValue(148);
+        freshChild("EDITFREQUENCE")->setValue(118);
         freshChild("EDITMAXIMAL")->setValue(560);
         freshChild("EditMINIMAL")->setValue(400);
         fresh.analyse()->open(QStringLiteral("EDITBAZETT"));
-        QWidget *freshCharts =
-            fresh.analyse()->view()->window()->findChild<QWidget *>(QStringLiteral("Graphiques"));
-        QVERIFY(freshCharts != nullptr);
-        QCoreApplication::processEvents();
-        QCOMPARE(updated, freshCharts->grab().toImage());
+        QWidget *freshWindow = fresh.analyse()->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(freshWindow));
+        QCOMPARE(updated, onScreen(freshWindow));
     }
 
     // Under AHA/ACCF/HRS 2009 a woman's QTc is long from 460 ms and short up
@@ -312,17 +380,17 @@ private slots:
         enterWoman75At470();
         QTest::keyClick(m_form.get(), Qt::Key_F2);
         chooseSet("aha2009");
-        auto *table = inWindow<QTableWidget>("TableCorriges");
-        QCOMPARE(table->rowCount(), 27);
+        const Table table(inWindow<QWidget>("TableCorriges"));
+        QCOMPARE(table.rowCount(), 27);
         int points = 0;
         int longOnes = 0;
         for (QScatterSeries *series : classSeries()) {
             for (const QPointF &p : series->points()) {
                 ++points;
                 const int row = int(p.x()) - 1;
-                QCOMPARE(table->item(row, 2)->text().toInt(), int(p.y()));
-                QCOMPARE(table->item(row, 3)->foreground().color(), series->color());
-                const QString cls = table->item(row, 3)->text();
+                QCOMPARE(table.text(row, 2).toInt(), int(p.y()));
+                QCOMPARE(table.foreground(row, 3), series->color());
+                const QString cls = table.text(row, 3);
                 if (p.y() >= 460) {
                     ++longOnes;
                     QVERIFY2(cls.startsWith(QStringLiteral("allongé")), qPrintable(cls));
@@ -337,7 +405,7 @@ private slots:
         QVERIFY(longOnes > 0);
         // Sorted: the ranks run from the shortest to the longest.
         for (int row = 1; row < 27; ++row)
-            QVERIFY(table->item(row - 1, 2)->text().toInt() <= table->item(row, 2)->text().toInt());
+            QVERIFY(table.text(row - 1, 2).toInt() <= table.text(row, 2).toInt());
         // The woman's long threshold is drawn; the man's is not.
         QStringList lines;
         for (QAbstractSeries *s : inWindow<QChartView>("ChartCorriges")->chart()->series())
@@ -384,31 +452,29 @@ private slots:
     {
         enterWoman75At470();
         QTest::keyClick(m_form.get(), Qt::Key_F2);
-        auto *stats = inWindow<QTableWidget>("TableStatistiques");
+        const Table stats(inWindow<QWidget>("TableStatistiques"));
         QStringList rows;
-        for (int r = 0; r < stats->rowCount(); ++r)
-            rows << stats->item(r, 0)->text() + QStringLiteral(" = ") + stats->item(r, 1)->text();
+        for (int r = 0; r < stats.rowCount(); ++r)
+            rows << stats.text(r, 0) + QStringLiteral(" = ") + stats.text(r, 1);
         const QString all = rows.join(u'\n');
-        auto *table = inWindow<QTableWidget>("TableCorriges");
-        QVERIFY2(all.contains(QStringLiteral("Minimum = ") + table->item(0, 2)->text() +
-                              QStringLiteral(" ms")),
-                 qPrintable(all));
-        QVERIFY2(all.contains(QStringLiteral("Maximum = ") + table->item(26, 2)->text() +
-                              QStringLiteral(" ms")),
-                 qPrintable(all));
-        // The median of 27 is the 14th.
+        const Table table(inWindow<QWidget>("TableCorriges"));
         QVERIFY2(
-            all.contains(QRegularExpression(QStringLiteral("Médiane = ") +
-                                            table->item(13, 2)->text() + QStringLiteral(",0 ms"))),
+            all.contains(QStringLiteral("Minimum = ") + table.text(0, 2) + QStringLiteral(" ms")),
             qPrintable(all));
+        QVERIFY2(
+            all.contains(QStringLiteral("Maximum = ") + table.text(26, 2) + QStringLiteral(" ms")),
+            qPrintable(all));
+        // The median of 27 is the 14th.
+        QVERIFY2(all.contains(QRegularExpression(QStringLiteral("Médiane = ") + table.text(13, 2) +
+                                                 QStringLiteral(",0 ms"))),
+                 qPrintable(all));
         // 470 - 400 = 70 ms: at the landmark, not above it.
         QVERIFY2(all.contains(QStringLiteral("Dispersion du QT (repère > 70 ms) = 70 ms, normale")),
                  qPrintable(all));
         child<SpinEditInteger>("EditMINIMAL")->setValue(395);
-        QVERIFY2(stats->item(stats->rowCount() - 1, 1)
-                     ->text()
-                     .startsWith(QStringLiteral("75 ms, pathologique")),
-                 qPrintable(stats->item(stats->rowCount() - 1, 1)->text()));
+        QVERIFY2(
+            stats.text(stats.rowCount() - 1, 1).startsWith(QStringLiteral("75 ms, pathologique")),
+            qPrintable(stats.text(stats.rowCount() - 1, 1)));
     }
 
     void keepsTheChosenSetAcrossARestart()

@@ -2,6 +2,7 @@
 
 #include "AnalyseCharts.h"
 #include "AnalyseOutput.h"
+#include "ValueTable.h"
 #include "resources/Fonts.h"
 #include "ui/AnalyseSettings.h"
 #include "ui/CommandBoundary.h"
@@ -12,13 +13,12 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <algorithm>
 
 namespace tolvenar::ui {
@@ -53,40 +53,13 @@ QLabel *label(QWidget *parent, const QString &text, QRect box, const QFont &font
     return l;
 }
 
-QTableWidget *table(QWidget *parent, const QString &name, const QStringList &headers, QRect box)
+ValueTable *table(QWidget *parent, const QString &name, const QStringList &headers,
+                  const std::vector<int> &widths, QRect box)
 {
-    auto *t = new QTableWidget(parent);
+    auto *t = new ValueTable(headers, widths, kRowHeight, arial(11), arial(11, true), parent);
     t->setObjectName(name);
-    t->setColumnCount(int(headers.size()));
-    t->setHorizontalHeaderLabels(headers);
-    t->verticalHeader()->setVisible(false);
-    t->verticalHeader()->setMinimumSectionSize(kRowHeight);
-    t->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    t->horizontalHeader()->setFixedHeight(kRowHeight + 4);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->horizontalHeader()->setFont(arial(11, true));
-    t->setFont(arial(11));
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionMode(QAbstractItemView::NoSelection);
-    t->setFocusPolicy(Qt::NoFocus);
-    // One line a cell: laying text out for wrapping costs most of a repaint.
-    t->setWordWrap(false);
-    t->setTextElideMode(Qt::ElideNone);
     t->setGeometry(box);
     return t;
-}
-
-void setCell(QTableWidget *t, int row, int column, const QString &text,
-             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    QTableWidgetItem *item = t->item(row, column);
-    if (item == nullptr) {
-        item = new QTableWidgetItem;
-        item->setTextAlignment(alignment);
-        t->setItem(row, column, item);
-    }
-    item->setText(text);
 }
 
 } // namespace
@@ -211,14 +184,10 @@ void TAnalyseForm::buildSheet()
     m_predicted->setObjectName(QStringLiteral("ChartTheoriques"));
     m_predicted->setGeometry(560, 0, 440, 318);
     auto key = [this](const char *name, QRect box) {
-        auto *l = new QLabel(m_charts);
-        l->setObjectName(QLatin1String(name));
-        l->setTextFormat(Qt::RichText);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        l->setFont(arial(11));
-        l->setGeometry(box);
-        return l;
+        auto *k = new ChartKey(arial(11), m_charts);
+        k->setObjectName(QLatin1String(name));
+        k->setGeometry(box);
+        return k;
     };
     m_correctedKey = key("LegendeCorriges", QRect(12, 320, 540, 58));
     m_predictedKey = key("LegendeTheoriques", QRect(572, 320, 420, 58));
@@ -226,18 +195,12 @@ void TAnalyseForm::buildSheet()
     m_table = table(m_sheet, QStringLiteral("TableCorriges"),
                     {QStringLiteral("Rang"), QStringLiteral("Formule"), QStringLiteral("QTc (ms)"),
                      QStringLiteral("Classe")},
-                    QRect(8, kTableTop, 560, kTableHeight));
+                    {44, 130, 70}, QRect(8, kTableTop, 560, kTableHeight));
     m_table->setRowCount(calc::kCorrectedCount);
-    m_table->setColumnWidth(0, 44);
-    m_table->setColumnWidth(1, 130);
-    m_table->setColumnWidth(2, 70);
-    m_table->horizontalHeader()->setStretchLastSection(true);
 
     m_statistics = table(m_sheet, QStringLiteral("TableStatistiques"),
                          {QStringLiteral("Statistique des 27 QTc"), QStringLiteral("Valeur")},
-                         QRect(576, kTableTop, 416, kTableHeight));
-    m_statistics->setColumnWidth(0, 250);
-    m_statistics->horizontalHeader()->setStretchLastSection(true);
+                         {250}, QRect(576, kTableTop, 416, kTableHeight));
 }
 
 void TAnalyseForm::setCriteriaSet(const calc::QtcCriteriaSet &set)
@@ -269,8 +232,14 @@ void TAnalyseForm::refresh()
     fillSummary();
     m_corrected->showData(m_data, *m_set, m_selected);
     m_predicted->showData(m_data, m_selected);
-    m_correctedKey->setText(m_corrected->keyHtml());
-    m_predictedKey->setText(m_predicted->keyHtml());
+    // Laid out now, not on a later turn of the event loop: painted before
+    // it, a chart showed its new range with the old tick labels for a frame,
+    // and was painted twice.
+    for (QChartView *view :
+         {static_cast<QChartView *>(m_corrected), static_cast<QChartView *>(m_predicted)})
+        QCoreApplication::sendPostedEvents(view->chart(), QEvent::LayoutRequest);
+    m_correctedKey->setEntries(m_corrected->key());
+    m_predictedKey->setEntries(m_predicted->key());
     fillTables();
 }
 
@@ -294,17 +263,14 @@ void TAnalyseForm::fillTables()
 {
     for (int i = 0; i < int(m_data.corrected.size()); ++i) {
         const CorrectedEntry &e = m_data.corrected[size_t(i)];
-        setCell(m_table, i, 0, QString::number(i + 1), Qt::AlignRight | Qt::AlignVCenter);
-        setCell(m_table, i, 1, e.name);
-        setCell(m_table, i, 2, QString::number(e.valueMs), Qt::AlignRight | Qt::AlignVCenter);
-        setCell(m_table, i, 3, classLabel(e.cls, *m_set));
-        const QColor colour = classColor(e.cls);
-        m_table->item(i, 3)->setForeground(colour);
-        m_table->item(i, 3)->setData(Qt::UserRole, colour);
+        m_table->setCell(i, 0, QString::number(i + 1), Qt::AlignRight | Qt::AlignVCenter);
+        m_table->setCell(i, 1, e.name);
+        m_table->setCell(i, 2, QString::number(e.valueMs), Qt::AlignRight | Qt::AlignVCenter);
+        m_table->setCell(i, 3, classLabel(e.cls, *m_set));
+        m_table->setForeground(i, 3, classColor(e.cls));
         const bool selected = componentName(e.field) == m_selected;
-        for (int c = 0; c < 4; ++c)
-            m_table->item(i, c)->setBackground(selected ? kPaleYellow : QColor(Qt::white));
-        m_table->item(i, 1)->setData(Qt::UserRole, componentName(e.field));
+        m_table->setRowBackground(i, selected ? kPaleYellow : QColor(Qt::white));
+        m_table->setRowData(i, componentName(e.field));
     }
 
     const calc::QtcStatistics &s = m_data.statistics;
@@ -348,8 +314,8 @@ void TAnalyseForm::fillTables()
     }
     m_statistics->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
-        setCell(m_statistics, i, 0, rows[size_t(i)].first);
-        setCell(m_statistics, i, 1, rows[size_t(i)].second);
+        m_statistics->setCell(i, 0, rows[size_t(i)].first);
+        m_statistics->setCell(i, 1, rows[size_t(i)].second);
     }
 }
 

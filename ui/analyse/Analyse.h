@@ -7,12 +7,13 @@
 
 class QComboBox;
 class QLabel;
-class QTableWidget;
 
 namespace tolvenar::ui {
 
+class ChartKey;
 class CorrectedChart;
 class PredictedChart;
+class ValueTable;
 
 // "Analyse de l'intervalle QT": the 27 corrected values against a published
 // set of cut-offs, how they spread, and the predicted QT over heart rate with
@@ -69,10 +70,10 @@ private:
     QWidget *m_charts = nullptr;
     CorrectedChart *m_corrected = nullptr;
     PredictedChart *m_predicted = nullptr;
-    QLabel *m_correctedKey = nullptr;
-    QLabel *m_predictedKey = nullptr;
-    QTableWidget *m_table = nullptr;
-    QTableWidget *m_statistics = nullptr;
+    ChartKey *m_correctedKey = nullptr;
+    ChartKey *m_predictedKey = nullptr;
+    ValueTable *m_table = nullptr;
+    ValueTable *m_statistics = nullptr;
 };
 
 } // namespace tolvenar::ui

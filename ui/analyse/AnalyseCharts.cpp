@@ -79,16 +79,9 @@ void setNameIfNew(QAbstractSeries *series, const QString &name)
         series->setName(name);
 }
 
-// One entry of a key: a mark in the series' colour and its name.
-QString keyEntry(QColor colour, const QString &mark, const QString &name)
+std::vector<KeyEntry> keyOf(const QList<QAbstractSeries *> &series)
 {
-    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
-        .arg(colour.name(), mark, name.toHtmlEscaped());
-}
-
-QString keyOf(const QList<QAbstractSeries *> &series)
-{
-    QStringList entries;
+    std::vector<KeyEntry> entries;
     for (QAbstractSeries *s : series) {
         if (s->name().isEmpty())
             continue;
@@ -96,20 +89,20 @@ QString keyOf(const QList<QAbstractSeries *> &series)
             if (scatter->points().isEmpty() && scatter->brush().style() != Qt::NoBrush)
                 continue; // a class no formula falls in
             const bool ring = scatter->brush().style() == Qt::NoBrush;
-            entries << keyEntry(
-                ring ? QColor(Qt::black) : scatter->color(),
-                ring ? QStringLiteral("◯")
-                     : (scatter->markerShape() == QScatterSeries::MarkerShapeRectangle
-                            ? QStringLiteral("■")
-                            : QStringLiteral("●")),
-                s->name());
+            entries.push_back({ring ? QColor(Qt::black) : scatter->color(),
+                               ring
+                                   ? QStringLiteral("◯")
+                                   : (scatter->markerShape() == QScatterSeries::MarkerShapeRectangle
+                                          ? QStringLiteral("■")
+                                          : QStringLiteral("●")),
+                               s->name()});
         } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
             const bool dashed = line->pen().style() != Qt::SolidLine;
-            entries << keyEntry(line->pen().color(),
-                                dashed ? QStringLiteral("- - -") : QStringLiteral("━━"), s->name());
+            entries.push_back({line->pen().color(),
+                               dashed ? QStringLiteral("- - -") : QStringLiteral("━━"), s->name()});
         }
     }
-    return entries.join(QStringLiteral(" &nbsp; "));
+    return entries;
 }
 
 } // namespace
@@ -159,6 +152,10 @@ CorrectedChart::CorrectedChart(QWidget *parent) : GridChartView(parent)
     setChart(c);
     // Points move at every input change: no index to keep up to date.
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Every point moves: one rectangle around them all, not the region of
+    // their markers, which clipped everything drawn under it piece by piece
+    // and cost half the chart's repaint.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     m_x = newAxis(c, Qt::AlignBottom, QString());
     m_x->setRange(kFirstRank, kLastRank);
     m_x->setTickCount(10);
@@ -265,12 +262,12 @@ void CorrectedChart::showData(const AnalyseData &data, const calc::QtcCriteriaSe
     setRoundRange(m_y, low, high, high - low > 200 ? 50 : 20);
 }
 
-QString CorrectedChart::keyHtml() const
+std::vector<KeyEntry> CorrectedChart::key() const
 {
     return keyOf(chart()->series());
 }
 
-QString PredictedChart::keyHtml() const
+std::vector<KeyEntry> PredictedChart::key() const
 {
     return keyOf(chart()->series());
 }
@@ -279,6 +276,11 @@ PredictedChart::PredictedChart(QWidget *parent) : GridChartView(parent)
 {
     QChart *c = newChart(this, QStringLiteral("QT théorique selon la fréquence cardiaque"));
     setChart(c);
+    // The view is repainted as this chart decides, not as its items say:
+    // the measured point's item spans the whole plot (so a move repainted
+    // all nine curves) but not its label (so a move left the label cut).
+    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
+    connect(scene(), &QGraphicsScene::changed, this, &PredictedChart::sceneChanged);
     // Points move at every input change: no index to keep up to date.
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_x = newAxis(c, Qt::AlignBottom, QStringLiteral("fréquence cardiaque (bats/min)"));
@@ -354,6 +356,7 @@ void PredictedChart::fillCurves(const std::vector<PredictedCurve> &curves)
 
 void PredictedChart::showData(const AnalyseData &data, const QString &selected)
 {
+    bool pointOnly = m_built;
     const RateRange range = predictedRateRange(data.heartRate);
     if (!m_built || data.sexText != m_sexText || range.from != m_range.from ||
         range.to != m_range.to) {
@@ -361,11 +364,16 @@ void PredictedChart::showData(const AnalyseData &data, const QString &selected)
         m_sexText = data.sexText;
         m_range = range;
         rebuild(predictedCurves(data.sexText, range));
+        pointOnly = false;
     }
     for (size_t i = 0; i < m_curves.size(); ++i) {
         QPen pen = m_curves[i]->pen();
-        pen.setWidthF(componentName(m_fields[i]) == selected ? 4.0 : 1.6);
+        const double width = componentName(m_fields[i]) == selected ? 4.0 : 1.6;
+        if (pen.widthF() == width)
+            continue;
+        pen.setWidthF(width);
         m_curves[i]->setPen(pen);
+        pointOnly = false;
     }
     const QString label =
         QStringLiteral("QT max ") + QString::number(data.qtMax) + QStringLiteral(" ms");
@@ -374,7 +382,43 @@ void PredictedChart::showData(const AnalyseData &data, const QString &selected)
     m_measured->replace(QList<QPointF>{{double(data.heartRate), double(data.qtMax)}});
     const double low = std::min(m_curvesLow, double(data.qtMax));
     const double high = std::max(m_curvesHigh, double(data.qtMax));
+    const double from = m_y->min();
+    const double to = m_y->max();
     setRoundRange(m_y, low, high, 50);
+    pointOnly = pointOnly && m_y->min() == from && m_y->max() == to;
+    m_pointOnly = pointOnly;
+}
+
+QRect PredictedChart::measuredBox() const
+{
+    if (m_measured == nullptr || m_measured->points().isEmpty())
+        return {};
+    const QPointF at =
+        mapFromScene(chart()->mapToScene(chart()->mapToPosition(m_measured->at(0), m_measured)));
+    // The marker, and the label centred above it, with room for antialiasing.
+    const QFontMetrics metrics(m_measured->pointLabelsFont());
+    const int half = int(m_measured->markerSize()) / 2 + 3;
+    const int labelWidth = metrics.horizontalAdvance(m_measured->pointLabelsFormat()) + 8;
+    const int labelHeight = metrics.height() + 8;
+    const int sideways = std::max(half, labelWidth / 2 + 1);
+    return QRect(int(at.x()) - sideways, int(at.y()) - half - labelHeight, 2 * sideways + 1,
+                 2 * half + labelHeight + 1);
+}
+
+void PredictedChart::sceneChanged(const QList<QRectF> &rects)
+{
+    if (rects.isEmpty())
+        return; // the scene went through its items and found nothing changed
+    // Anything but the point moved (a new range, sex or selection, a layout
+    // of the chart after it): the whole view. The point alone: where it was
+    // and where it is, also when the chart asks for all of itself after the
+    // point's move (it does, for the label drawn outside the plot).
+    const QRect box = measuredBox();
+    if (m_pointOnly)
+        viewport()->update(m_pointBox.united(box));
+    else
+        viewport()->update();
+    m_pointBox = box;
 }
 
 } // namespace tolvenar::ui

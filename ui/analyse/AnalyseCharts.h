@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChartKey.h"
 #include "ui/AnalyseData.h"
 
 #include <QChartView>
@@ -49,9 +50,8 @@ public:
 
     // The class series, in the order of the set's classes.
     const std::vector<QScatterSeries *> &classSeries() const { return m_classSeries; }
-    // The key under the chart, as rich text: the chart's own legend cuts
-    // long names short.
-    QString keyHtml() const;
+    // The entries of the key under the chart.
+    std::vector<KeyEntry> key() const;
     QScatterSeries *selectedSeries() const { return m_selected; }
 
 private:
@@ -81,12 +81,15 @@ public:
     void showData(const AnalyseData &data, const QString &selected);
 
     const std::vector<QLineSeries *> &curves() const { return m_curves; }
-    QString keyHtml() const;
+    std::vector<KeyEntry> key() const;
     QScatterSeries *measured() const { return m_measured; }
 
 private:
     void rebuild(const std::vector<PredictedCurve> &curves);
     void fillCurves(const std::vector<PredictedCurve> &curves);
+    // Where the measured point and its label are drawn, in the view.
+    QRect measuredBox() const;
+    void sceneChanged(const QList<QRectF> &rects);
 
     QValueAxis *m_x;
     QValueAxis *m_y;
@@ -98,6 +101,8 @@ private:
     double m_curvesLow = 0; // ms, over the whole range
     double m_curvesHigh = 0;
     bool m_built = false;
+    bool m_pointOnly = false; // nothing but the measured point changed
+    QRect m_pointBox;         // the measured point as last drawn
 };
 
 } // namespace tolvenar::ui

@@ -1,0 +1,83 @@
+#include "ChartKey.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace tolvenar::ui {
+
+namespace {
+
+QStaticText layoutOf(const QString &text, const QFont &font)
+{
+    QStaticText layout(text);
+    layout.setTextFormat(Qt::PlainText);
+    layout.prepare(QTransform(), font);
+    return layout;
+}
+
+} // namespace
+
+ChartKey::ChartKey(const QFont &font, QWidget *parent) : QWidget(parent)
+{
+    setFont(font);
+}
+
+void ChartKey::setEntries(const std::vector<KeyEntry> &entries)
+{
+    if (entries == m_entries)
+        return;
+    m_entries = entries;
+    layOut();
+    update();
+}
+
+QString ChartKey::text() const
+{
+    QStringList parts;
+    for (const KeyEntry &e : m_entries)
+        parts << e.mark + QLatin1Char(' ') + e.name;
+    return parts.join(QStringLiteral("   "));
+}
+
+void ChartKey::resizeEvent(QResizeEvent *)
+{
+    layOut();
+}
+
+void ChartKey::layOut()
+{
+    const QFontMetricsF metrics(font());
+    const double blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    const double gap = 3 * blank;
+    const double lineHeight = metrics.lineSpacing();
+    m_placed.clear();
+    double x = 0;
+    double y = 0;
+    for (const KeyEntry &e : m_entries) {
+        Placed p{layoutOf(e.mark, font()), layoutOf(e.name, font()), {}, 0};
+        p.nameOffset = p.mark.size().width() + blank;
+        const double w = p.nameOffset + p.name.size().width();
+        if (x > 0 && x + w > width()) {
+            x = 0;
+            y += lineHeight;
+        }
+        p.at = QPointF(x, y);
+        x += w + gap;
+        m_placed.push_back(std::move(p));
+    }
+}
+
+void ChartKey::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    for (size_t i = 0; i < m_placed.size(); ++i) {
+        const Placed &p = m_placed[i];
+        painter.setPen(m_entries[i].colour);
+        painter.drawStaticText(p.at, p.mark);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawStaticText(p.at + QPointF(p.nameOffset, 0), p.name);
+    }
+}
+
+} // namespace tolvenar::ui

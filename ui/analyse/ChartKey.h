@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QStaticText>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace tolvenar::ui {
+
+// One entry of a chart's key: a mark in the series' colour and its name.
+struct KeyEntry
+{
+    QColor colour;
+    QString mark;
+    QString name;
+    bool operator==(const KeyEntry &) const = default;
+};
+
+// The key under a chart, entries flowing left to right and wrapped whole:
+// the chart's own legend cuts long names short. Laid out again only when
+// an entry changes, which a rich-text label does at every text it is given.
+class ChartKey : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(ChartKey)
+public:
+    explicit ChartKey(const QFont &font, QWidget *parent = nullptr);
+
+    void setEntries(const std::vector<KeyEntry> &entries);
+    const std::vector<KeyEntry> &entries() const { return m_entries; }
+    // The key as plain text, entries apart by three blanks (invokable: the
+    // class is private to the analysis library).
+    Q_INVOKABLE QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Placed
+    {
+        QStaticText mark;
+        QStaticText name;
+        QPointF at;
+        double nameOffset;
+    };
+    void layOut();
+
+    std::vector<KeyEntry> m_entries;
+    std::vector<Placed> m_placed;
+};
+
+} // namespace tolvenar::ui

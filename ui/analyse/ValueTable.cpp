@@ -1,0 +1,183 @@
+#include "ValueTable.h"
+
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tolvenar::ui {
+
+namespace {
+
+// Text stands this far from a cell's sides, as in an item view.
+constexpr int kTextMargin = 3;
+
+QStaticText layoutOf(const QString &text, const QFont &font)
+{
+    QStaticText layout(text);
+    layout.setTextFormat(Qt::PlainText);
+    layout.prepare(QTransform(), font);
+    return layout;
+}
+
+} // namespace
+
+ValueTable::ValueTable(const QStringList &headers, const std::vector<int> &widths, int rowHeight,
+                       const QFont &font, const QFont &headerFont, QWidget *parent)
+    : QWidget(parent), m_headers(headers), m_widths(widths), m_rowHeight(rowHeight),
+      m_headerFont(headerFont)
+{
+    setFont(font);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    for (const QString &h : m_headers)
+        m_headerLayouts.push_back(layoutOf(h, m_headerFont));
+}
+
+void ValueTable::setRowCount(int rows)
+{
+    const int before = rowCount();
+    if (rows == before)
+        return;
+    m_rows.resize(size_t(rows));
+    for (Row &r : m_rows)
+        r.cells.resize(size_t(columnCount()));
+    const int top = cellRect(std::min(before, rows), 0).top();
+    update(QRect(0, top, width(), height() - top));
+}
+
+int ValueTable::columnLeft(int column) const
+{
+    int x = 1; // inside the frame
+    for (int c = 0; c < column; ++c)
+        x += columnWidth(c);
+    return x;
+}
+
+int ValueTable::columnWidth(int column) const
+{
+    if (column < int(m_widths.size()))
+        return m_widths[size_t(column)];
+    return std::max(0, width() - 1 - columnLeft(int(m_widths.size())));
+}
+
+QRect ValueTable::cellRect(int row, int column) const
+{
+    return QRect(columnLeft(column), 1 + headerHeight() + row * m_rowHeight, columnWidth(column),
+                 m_rowHeight);
+}
+
+void ValueTable::setCell(int row, int column, const QString &text, Qt::Alignment alignment)
+{
+    Cell &c = m_rows.at(size_t(row)).cells.at(size_t(column));
+    if (c.text == text && c.alignment == alignment)
+        return;
+    c.text = text;
+    c.alignment = alignment;
+    c.layout = layoutOf(text, font());
+    update(cellRect(row, column));
+}
+
+void ValueTable::setForeground(int row, int column, const QColor &colour)
+{
+    Cell &c = m_rows.at(size_t(row)).cells.at(size_t(column));
+    if (c.foreground == colour)
+        return;
+    c.foreground = colour;
+    update(cellRect(row, column));
+}
+
+void ValueTable::setRowBackground(int row, const QColor &colour)
+{
+    Row &r = m_rows.at(size_t(row));
+    if (r.background == colour)
+        return;
+    r.background = colour;
+    update(QRect(0, cellRect(row, 0).top(), width(), m_rowHeight));
+}
+
+void ValueTable::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    // The few cells that changed, not the box around them.
+    const QRegion &region = event->region();
+    const QRect dirty = region.boundingRect();
+    const QColor base = palette().color(QPalette::Base);
+    for (const QRect &r : region)
+        painter.fillRect(r, base);
+    if (dirty.top() < 1 + headerHeight())
+        paintHeader(painter);
+    const int firstRow = std::max(0, (dirty.top() - 1 - headerHeight()) / m_rowHeight);
+    const int lastRow =
+        std::min(rowCount() - 1, (dirty.bottom() - 1 - headerHeight()) / m_rowHeight);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (region.intersects(cellRect(r, c)))
+                paintCell(painter, r, c);
+        }
+    }
+    const QColor outline = palette().color(QPalette::Window).darker(140);
+    painter.setPen(outline);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ValueTable::paintHeader(QPainter &painter)
+{
+    const QColor outline = palette().color(QPalette::Window).darker(140);
+    const QRect band(1, 1, width() - 2, headerHeight());
+    QLinearGradient shade(band.topLeft(), band.bottomLeft());
+    shade.setColorAt(0, QColor(252, 252, 252));
+    shade.setColorAt(1, QColor(232, 232, 232));
+    painter.fillRect(band, shade);
+    painter.setPen(outline);
+    painter.drawLine(band.left(), band.bottom(), band.right(), band.bottom());
+    painter.setFont(m_headerFont);
+    for (int c = 0; c < columnCount(); ++c) {
+        const QRect box(columnLeft(c), band.top(), columnWidth(c), band.height() - 1);
+        if (c + 1 < columnCount())
+            painter.drawLine(box.right(), box.top() + 2, box.right(), box.bottom() - 2);
+        const QStaticText &layout = m_headerLayouts[size_t(c)];
+        const QSizeF size = layout.size();
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawStaticText(QPointF(box.left() + (box.width() - size.width()) / 2,
+                                       box.top() + (box.height() - size.height()) / 2),
+                               layout);
+        painter.setPen(outline);
+    }
+}
+
+void ValueTable::paintCell(QPainter &painter, int row, int column)
+{
+    const Row &r = m_rows[size_t(row)];
+    const Cell &c = r.cells[size_t(column)];
+    const QRect box = cellRect(row, column);
+    // The grid line is the cell's last column and row of pixels.
+    const QRect inside = box.adjusted(0, 0, -1, -1);
+    painter.fillRect(inside, r.background);
+    const QColor grid = palette().color(QPalette::Window).darker(120);
+    painter.setPen(grid);
+    painter.drawLine(box.right(), box.top(), box.right(), box.bottom());
+    painter.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
+    if (c.text.isEmpty())
+        return;
+    const QSizeF size = c.layout.size();
+    const QRect room = inside.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    double x = room.left();
+    if (c.alignment & Qt::AlignRight)
+        x = room.right() + 1 - size.width();
+    else if (c.alignment & Qt::AlignHCenter)
+        x = room.left() + (room.width() - size.width()) / 2;
+    const double y = inside.top() + (inside.height() - size.height()) / 2;
+    const bool overflows = size.width() > room.width();
+    if (overflows) {
+        painter.save();
+        painter.setClipRect(inside);
+    }
+    painter.setFont(font());
+    painter.setPen(c.foreground);
+    painter.drawStaticText(QPointF(x, y), c.layout);
+    if (overflows)
+        painter.restore();
+}
+
+} // namespace tolvenar::ui
