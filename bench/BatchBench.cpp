@@ -1,11 +1,13 @@
 // Rows per second of the CSV batch on one core, on an in-memory file so that
 // the figure is the calculator's and not the disk's.
-//   build/bench/bench_batch    (/0 without --analyse, /1 with it)
+//   build/bench/bench_batch    (/0 without --analyse, /1 with it;
+//                               BM_BatchAnalysisRatio both in turn)
 
 #include "tools/Batch.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -79,6 +81,52 @@ void BM_BatchRowsRepeated(benchmark::State &state)
     RunRows(state, 5, state.range(0) != 0);
 }
 BENCHMARK(BM_BatchRowsRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The thread's CPU time, in seconds.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The rows of BM_BatchRows with and without the analysis columns in turn, in
+// one process, the order swapped at every iteration: on a shared machine
+// whose speed drifts by tens of percent from one run to the next, the ratio
+// of two runs taken apart says little. Counters: each mode's CPU time per
+// pass over the rows, and `ratio`, with the analysis over without.
+void BM_BatchAnalysisRatio(benchmark::State &state)
+{
+    const tolvenar::tools::Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet(), ',');
+    long rows = 0;
+    const std::string csv = DomainCsv(rows);
+    double seconds[2] = {0, 0};
+    long pass = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const int mode = (pass + k) % 2;
+            std::istringstream in(csv);
+            tolvenar::tools::StreamSource source(in);
+            CountingSink sink;
+            CountingSink diagnostics;
+            const double start = ThreadCpuSeconds();
+            const int status = tolvenar::tools::RunBatch(source, sink, diagnostics,
+                                                         {',', ',', mode ? &analyser : nullptr});
+            seconds[mode] += ThreadCpuSeconds() - start;
+            if (status != tolvenar::tools::kExitOk)
+                state.SkipWithError("the batch reported bad rows");
+            benchmark::DoNotOptimize(sink.bytes);
+        }
+        ++pass;
+    }
+    state.counters["plain_ms"] =
+        benchmark::Counter(seconds[0] * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["analysed_ms"] =
+        benchmark::Counter(seconds[1] * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
+    state.SetItemsProcessed(state.iterations() * rows * 2);
+}
+BENCHMARK(BM_BatchAnalysisRatio)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
