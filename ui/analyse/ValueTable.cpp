@@ -13,25 +13,18 @@ namespace {
 // Text stands this far from a cell's sides, as in an item view.
 constexpr int kTextMargin = 3;
 
-QStaticText layoutOf(const QString &text, const QFont &font)
-{
-    QStaticText layout(text);
-    layout.setTextFormat(Qt::PlainText);
-    layout.prepare(QTransform(), font);
-    return layout;
-}
-
 } // namespace
 
 ValueTable::ValueTable(const QStringList &headers, const std::vector<int> &widths, int rowHeight,
                        const QFont &font, const QFont &headerFont, QWidget *parent)
     : QWidget(parent), m_headers(headers), m_widths(widths), m_rowHeight(rowHeight),
-      m_headerFont(headerFont)
+      m_headerFont(headerFont), m_layouts(font)
 {
     setFont(font);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    TextLayouts headerLayouts(headerFont);
     for (const QString &h : m_headers)
-        m_headerLayouts.push_back(layoutOf(h, m_headerFont));
+        m_headerLayouts.push_back(headerLayouts.of(h));
 }
 
 void ValueTable::setRowCount(int rows)
@@ -74,7 +67,7 @@ void ValueTable::setCell(int row, int column, const QString &text, Qt::Alignment
         return;
     c.text = text;
     c.alignment = alignment;
-    c.layout = layoutOf(text, font());
+    c.layout = m_layouts.of(text);
     update(cellRect(row, column));
 }
 
@@ -173,7 +166,7 @@ void ValueTable::paintCell(QPainter &painter, int row, int column)
         painter.save();
         painter.setClipRect(inside);
     }
-    painter.setFont(font());
+    painter.setFont(m_layouts.font());
     painter.setPen(c.foreground);
     painter.drawStaticText(QPointF(x, y), c.layout);
     if (overflows)
