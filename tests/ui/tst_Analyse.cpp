@@ -28,6 +28,7 @@
 #include <QToolTip>
 #include <QValueAxis>
 
+#include <cmath>
 #include <memory>
 
 using namespace tolvenar;
@@ -413,6 +414,67 @@ private slots:
                 lines << s->name();
         QVERIFY2(lines.join(u'|').contains(QStringLiteral("460")), qPrintable(lines.join(u'|')));
         QVERIFY2(!lines.join(u'|').contains(QStringLiteral("450")), qPrintable(lines.join(u'|')));
+    }
+
+    // The rate axis keeps 40 to 150 beats/min until the measured rate comes
+    // within 10 of an end, then takes the next whole span, its ticks on
+    // round rates; the curves cover the span from the engine's lowest rate.
+    // Rates far from 75 also spread the QT values far apart.
+    void rateAxisWidensBySpansWithRoundTicks_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("apart");
+        QTest::newRow("10") << 10 << 0 << 160 << 20;
+        QTest::newRow("49") << 49 << 0 << 160 << 20;
+        QTest::newRow("50") << 50 << 40 << 150 << 10;
+        QTest::newRow("140") << 140 << 40 << 150 << 10;
+        QTest::newRow("141") << 141 << 40 << 260 << 20;
+        QTest::newRow("250") << 250 << 40 << 260 << 20;
+        QTest::newRow("251") << 251 << 40 << 370 << 30;
+        QTest::newRow("470") << 470 << 40 << 480 << 40;
+        QTest::newRow("471") << 471 << 0 << 500 << 50;
+        QTest::newRow("500") << 500 << 0 << 500 << 50;
+    }
+    void rateAxisWidensBySpansWithRoundTicks()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, apart);
+        enterWoman75At470();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(rate);
+        auto *view = inWindow<QChartView>("ChartTheoriques");
+        const auto axes = view->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        auto *axis = qobject_cast<QValueAxis *>(axes.front());
+        QVERIFY(axis != nullptr);
+        QCOMPARE(axis->min(), double(from));
+        QCOMPARE(axis->max(), double(to));
+        QCOMPARE(axis->tickCount(), (to - from) / apart + 1);
+        for (QAbstractSeries *s : view->chart()->series()) {
+            if (qobject_cast<QScatterSeries *>(s))
+                continue;
+            const QList<QPointF> points = static_cast<QLineSeries *>(s)->points();
+            QCOMPARE(points.front().x(), double(std::max(from, 10)));
+            QCOMPARE(points.back().x(), double(to));
+        }
+        // Whatever the span of the values, the QT axes of both charts keep
+        // labels on round values: at most 13 ticks, 10 ms apart or a
+        // multiple of it, from a multiple of that, never below zero.
+        for (const char *chart : {"ChartCorriges", "ChartTheoriques"}) {
+            const auto vertical = inWindow<QChartView>(chart)->chart()->axes(Qt::Vertical);
+            QCOMPARE(vertical.size(), 1);
+            const auto *y = qobject_cast<QValueAxis *>(vertical.front());
+            QVERIFY(y != nullptr);
+            QVERIFY2(y->tickCount() >= 3 && y->tickCount() <= 13, chart);
+            const double apart = (y->max() - y->min()) / (y->tickCount() - 1);
+            QVERIFY2(apart >= 10 && std::fmod(apart, 10) == 0, qPrintable(QString::number(apart)));
+            QVERIFY2(std::fmod(y->min(), apart) == 0 && y->min() >= 0,
+                     qPrintable(QString::number(y->min())));
+        }
     }
 
     void predictedCurvesSpanTheRatesWithTheMeasuredPoint()

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tolvenar::ui {
 
@@ -58,13 +59,24 @@ void attach(QChart *chart, QAbstractSeries *series, QValueAxis *x, QValueAxis *y
     series->attachAxis(y);
 }
 
-// A round range around [low, high] in steps of `step` ms.
+// A round range around [low, high], ticks `step` ms apart, or 2, 5, 10…
+// times that where more than 13 ticks would be needed: a clamped count of
+// ticks had put the labels on odd values.
 void setRoundRange(QValueAxis *axis, double low, double high, double step)
 {
-    const double from = std::floor(low / step) * step - step;
-    const double to = std::ceil(high / step) * step + step;
-    axis->setRange(from, to);
-    axis->setTickCount(std::clamp(int((to - from) / step) + 1, 3, 13));
+    static constexpr double kFactors[] = {1, 2, 5, 10, 20, 50};
+    for (const double factor : kFactors) {
+        const double apart = step * factor;
+        // A step of room at each end, and no QT below zero.
+        const double from = std::max(0.0, std::floor((low - step) / apart) * apart);
+        const double to = std::ceil((high + step) / apart) * apart;
+        const int ticks = int(std::lround((to - from) / apart)) + 1;
+        if (ticks <= 13 || factor == kFactors[std::size(kFactors) - 1]) {
+            axis->setRange(from, to);
+            axis->setTickCount(std::max(ticks, 3));
+            return;
+        }
+    }
 }
 
 QString utf8(std::string_view text)
@@ -349,7 +361,7 @@ void PredictedChart::fillCurves(const std::vector<PredictedCurve> &curves)
         m_curves[i]->replace(points);
     }
     m_x->setRange(m_range.from, m_range.to);
-    m_x->setTickCount(std::clamp((m_range.to - m_range.from) / 10 + 1, 3, 12));
+    m_x->setTickCount(m_range.ticks);
     m_curvesLow = low;
     m_curvesHigh = high;
 }
