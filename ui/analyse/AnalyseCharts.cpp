@@ -177,30 +177,23 @@ CorrectedChart::CorrectedChart(QWidget *parent) : GridChartView(parent)
     paintGridOf(m_y);
 }
 
-void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set, calc::QtcSex sex)
+void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set)
 {
     QChart *c = chart();
     c->removeAllSeries();
     m_classSeries.clear();
     m_thresholds.clear();
-    m_thresholdValues.clear();
+    m_thresholdsShown = false;
     m_set = &set;
-    m_sex = sex;
     m_classes = calc::QtcSetClasses(set);
 
+    // A line for every row, drawn or not as the sex says (showThresholds).
     for (const calc::QtcRow &row : set.rows) {
-        // For no sex every row is drawn; each says whom it is for.
-        if (sex != calc::QtcSex::Unspecified && !calc::QtcRowAppliesTo(row, sex))
-            continue;
         auto *line = new QLineSeries;
-        line->setName(utf8(calc::DescribeQtcRow(row)));
         QPen pen(classColor({row.kind, row.degree, row.points}), 1.5, Qt::DashLine);
         line->setPen(pen);
-        line->append(kFirstRank, row.thresholdMs);
-        line->append(kLastRank, row.thresholdMs);
         attach(c, line, m_x, m_y);
         m_thresholds.push_back(line);
-        m_thresholdValues.push_back(row.thresholdMs);
     }
 
     m_qtMax = new QLineSeries;
@@ -226,11 +219,36 @@ void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set, calc::QtcSex sex)
     attach(c, m_selected, m_x, m_y);
 }
 
+void CorrectedChart::showThresholds(calc::QtcSex sex)
+{
+    // For no sex every row is drawn; each says whom it is for. The rows for
+    // the other sex stay as empty, unnamed lines: series made again at each
+    // change of sex cost the chart a whole layout.
+    m_sex = sex;
+    m_thresholdsShown = true;
+    m_thresholdValues.clear();
+    for (size_t i = 0; i < m_thresholds.size(); ++i) {
+        const calc::QtcRow &row = m_set->rows[i];
+        QLineSeries *line = m_thresholds[i];
+        if (sex == calc::QtcSex::Unspecified || calc::QtcRowAppliesTo(row, sex)) {
+            setNameIfNew(line, utf8(calc::DescribeQtcRow(row)));
+            line->replace(QList<QPointF>{{kFirstRank, double(row.thresholdMs)},
+                                         {kLastRank, double(row.thresholdMs)}});
+            m_thresholdValues.push_back(row.thresholdMs);
+        } else {
+            setNameIfNew(line, QString());
+            line->clear();
+        }
+    }
+}
+
 void CorrectedChart::showData(const AnalyseData &data, const calc::QtcCriteriaSet &set,
                               const QString &selected)
 {
-    if (m_set != &set || m_sex != data.sex)
-        rebuild(set, data.sex);
+    if (m_set != &set)
+        rebuild(set);
+    if (!m_thresholdsShown || m_sex != data.sex)
+        showThresholds(data.sex);
 
     std::vector<QList<QPointF>> points(m_classes.size());
     QList<QPointF> ring;
