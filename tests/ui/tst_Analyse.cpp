@@ -12,6 +12,7 @@
 #include "ui/widgets/FlatEdit.h"
 #include "ui/widgets/SpinEditInteger.h"
 
+#include <QAccessible>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QScreen>
 #include <QSettings>
@@ -537,6 +539,33 @@ private slots:
         QVERIFY2(
             stats.text(stats.rowCount() - 1, 1).startsWith(QStringLiteral("75 ms, pathologique")),
             qPrintable(stats.text(stats.rowCount() - 1, 1)));
+    }
+
+    // A screen reader is told each table row with its column names, and
+    // the keys under the charts.
+    void tablesAndKeysReachAScreenReader()
+    {
+        enterWoman75At470();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        QAccessibleInterface *table =
+            QAccessible::queryAccessibleInterface(inWindow<QWidget>("TableCorriges"));
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name),
+                 QStringLiteral("QT corrigés des 27 formules et leur classe"));
+        // 470 / sqrt(0.8 s) = 525 ms, long for a woman under AHA/ACCF/HRS 2009.
+        const QString rows = table->text(QAccessible::Description);
+        QVERIFY2(rows.contains(QRegularExpression(
+                     QStringLiteral("Rang : \\d+, Formule : BAZETT, QTc \\(ms\\) : 525, "
+                                    "Classe : allongé"))),
+                 qPrintable(rows));
+        QCOMPARE(rows.count(u'\n'), 26);
+        QAccessibleInterface *key =
+            QAccessible::queryAccessibleInterface(inWindow<QWidget>("LegendeTheoriques"));
+        QVERIFY(key != nullptr);
+        QVERIFY2(key->text(QAccessible::Name).contains(QStringLiteral("BAZETT")) &&
+                     key->text(QAccessible::Name).contains(QStringLiteral("mesuré")),
+                 qPrintable(key->text(QAccessible::Name)));
     }
 
     void keepsTheChosenSetAcrossARestart()

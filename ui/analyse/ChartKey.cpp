@@ -17,6 +17,7 @@ void ChartKey::setEntries(const std::vector<KeyEntry> &entries)
     m_entries = entries;
     layOut();
     update();
+    setAccessibleName(text()); // what a screen reader reads of the key
 }
 
 QString ChartKey::text() const

@@ -1,5 +1,7 @@
 #include "ValueTable.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +15,46 @@ namespace {
 // Text stands this far from a cell's sides, as in an item view.
 constexpr int kTextMargin = 3;
 
+// What a screen reader is told of a table: its columns, then a line a row,
+// each value after its column's name.
+class ValueTableAccessible : public QAccessibleWidget
+{
+public:
+    explicit ValueTableAccessible(ValueTable *table) : QAccessibleWidget(table, QAccessible::Table)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *table = static_cast<const ValueTable *>(widget());
+        if (t == QAccessible::Name && table->accessibleName().isEmpty()) {
+            QStringList headers;
+            for (int c = 0; c < table->columnCount(); ++c)
+                headers << table->headerText(c);
+            return headers.join(QStringLiteral(", "));
+        }
+        if (t != QAccessible::Description)
+            return QAccessibleWidget::text(t);
+        QStringList rows;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c) {
+                if (!table->text(r, c).isEmpty())
+                    cells << table->headerText(c) + QStringLiteral(" : ") + table->text(r, c);
+            }
+            rows << cells.join(QStringLiteral(", "));
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+};
+
+QAccessibleInterface *valueTableInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ValueTable::staticMetaObject.className()))
+        return new ValueTableAccessible(static_cast<ValueTable *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 ValueTable::ValueTable(const QStringList &headers, const std::vector<int> &widths, int rowHeight,
@@ -20,6 +62,11 @@ ValueTable::ValueTable(const QStringList &headers, const std::vector<int> &width
     : QWidget(parent), m_headers(headers), m_widths(widths), m_rowHeight(rowHeight),
       m_headerFont(headerFont), m_layouts(font)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(valueTableInterface);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFont(font);
     setAttribute(Qt::WA_OpaquePaintEvent);
     TextLayouts headerLayouts(headerFont);
