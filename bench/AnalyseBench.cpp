@@ -91,7 +91,7 @@ void settle()
 // both tables) and the repaints Qt does for what changed, as in the program
 // (not a forced repaint of the whole window). The charts must be painted at
 // every change, and nothing may be left to paint once it is timed.
-void runUpdates(benchmark::State &state, const char *input, int a, int b)
+void BM_AnalyseUpdate(benchmark::State &state, const char *input, int a, int b)
 {
     ui::TForm1 form(',');
     form.show();
@@ -137,42 +137,19 @@ void runUpdates(benchmark::State &state, const char *input, int a, int b)
         state.SkipWithError("the charts were not repainted at every change");
 }
 
-void BM_AnalyseUpdate(benchmark::State &state)
-{
-    runUpdates(state, "EDITFREQUENCE", 60, 61);
-}
-BENCHMARK(BM_AnalyseUpdate)->Unit(benchmark::kMillisecond);
-
-// A step of the rate within the wider span the rate axis takes past 140
-// beats/min (40 to 260).
-void BM_AnalyseUpdateHighRate(benchmark::State &state)
-{
-    runUpdates(state, "EDITFREQUENCE", 160, 161);
-}
-BENCHMARK(BM_AnalyseUpdateHighRate)->Unit(benchmark::kMillisecond);
-
-// A step of QT max.
-void BM_AnalyseUpdateQtMax(benchmark::State &state)
-{
-    runUpdates(state, "EDITMAXIMAL", 400, 401);
-}
-BENCHMARK(BM_AnalyseUpdateQtMax)->Unit(benchmark::kMillisecond);
-
+// A step of the heart rate; of the rate within the wider span the rate axis
+// takes past 140 beats/min (40 to 260); of QT max.
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, rate, "EDITFREQUENCE", 60, 61)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, high_rate, "EDITFREQUENCE", 160, 161)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, qt_max, "EDITMAXIMAL", 400, 401)->Unit(benchmark::kMillisecond);
 // A rate change into the next span of the rate axis (130 to 145 beats/min
 // widens it to 40–260): both charts laid out again, the curves recomputed.
-void BM_AnalyseUpdateNewRange(benchmark::State &state)
-{
-    runUpdates(state, "EDITFREQUENCE", 130, 145);
-}
-BENCHMARK(BM_AnalyseUpdateNewRange)->Unit(benchmark::kMillisecond);
-
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, new_span, "EDITFREQUENCE", 130, 145)
+    ->Unit(benchmark::kMillisecond);
 // Another sex (masculin, féminin): the thresholds and the sex-dependent
 // curves are drawn again.
-void BM_AnalyseUpdateSex(benchmark::State &state)
-{
-    runUpdates(state, "COMBOSEX", 0, 1);
-}
-BENCHMARK(BM_AnalyseUpdateSex)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, sex, "COMBOSEX", 0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

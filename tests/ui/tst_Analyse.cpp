@@ -62,47 +62,28 @@ class Table
 public:
     explicit Table(QObject *widget) : m_widget(widget) {}
 
-    int rowCount() const
-    {
-        int n = -1;
-        check(QMetaObject::invokeMethod(m_widget, "rowCount", Q_RETURN_ARG(int, n)), "rowCount");
-        return n;
-    }
+    int rowCount() const { return invoke<int>("rowCount"); }
     QString text(int row, int column) const
     {
-        QString t;
-        check(QMetaObject::invokeMethod(m_widget, "text", Q_RETURN_ARG(QString, t), Q_ARG(int, row),
-                                        Q_ARG(int, column)),
-              "text");
-        return t;
+        return invoke<QString>("text", Q_ARG(int, row), Q_ARG(int, column));
     }
     QColor foreground(int row, int column) const
     {
-        QColor c;
-        check(QMetaObject::invokeMethod(m_widget, "foreground", Q_RETURN_ARG(QColor, c),
-                                        Q_ARG(int, row), Q_ARG(int, column)),
-              "foreground");
-        return c;
+        return invoke<QColor>("foreground", Q_ARG(int, row), Q_ARG(int, column));
     }
-    QColor background(int row) const
-    {
-        QColor c;
-        check(QMetaObject::invokeMethod(m_widget, "background", Q_RETURN_ARG(QColor, c),
-                                        Q_ARG(int, row)),
-              "background");
-        return c;
-    }
-    QVariant rowData(int row) const
-    {
-        QVariant v;
-        check(QMetaObject::invokeMethod(m_widget, "rowData", Q_RETURN_ARG(QVariant, v),
-                                        Q_ARG(int, row)),
-              "rowData");
-        return v;
-    }
+    QColor background(int row) const { return invoke<QColor>("background", Q_ARG(int, row)); }
+    QVariant rowData(int row) const { return invoke<QVariant>("rowData", Q_ARG(int, row)); }
 
 private:
-    static void check(bool invoked, const char *what) { QVERIFY2(invoked, what); }
+    template <class R>
+    R invoke(const char *method, QGenericArgument a = {}, QGenericArgument b = {}) const
+    {
+        R result{};
+        const bool invoked = QMetaObject::invokeMethod(
+            m_widget, method, QReturnArgument<R>(QMetaType::fromType<R>().name(), result), a, b);
+        [&] { QVERIFY2(invoked, method); }();
+        return result;
+    }
     QObject *m_widget;
 };
 
