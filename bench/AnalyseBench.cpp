@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -90,7 +91,7 @@ void settle()
 // both tables) and the repaints Qt does for what changed, as in the program
 // (not a forced repaint of the whole window). The charts must be painted at
 // every change, and nothing may be left to paint once it is timed.
-void runUpdates(benchmark::State &state, int a, int b)
+void BM_AnalyseUpdate(benchmark::State &state, const char *input, int a, int b)
 {
     ui::TForm1 form(',');
     form.show();
@@ -104,12 +105,25 @@ void runUpdates(benchmark::State &state, int a, int b)
             ->installEventFilter(&charts);
     for (QWidget *part : w->findChildren<QWidget *>())
         part->installEventFilter(&late);
-    auto *rate = form.client()->findChild<ui::SpinEditInteger *>(QStringLiteral("EDITFREQUENCE"));
+    QWidget *control = form.client()->findChild<QWidget *>(QLatin1String(input));
+    auto *spin = qobject_cast<ui::SpinEditInteger *>(control);
+    auto *combo = qobject_cast<QComboBox *>(control);
+    if (spin == nullptr && combo == nullptr) {
+        state.SkipWithError("no such input");
+        return;
+    }
+    if (spin != nullptr)
+        spin->setValue(a);
+    else
+        combo->setCurrentIndex(a);
     settle();
     int value = a;
     for (auto _ : state) {
         value = value == a ? b : a;
-        rate->setValue(value);
+        if (spin != nullptr)
+            spin->setValue(value);
+        else
+            combo->setCurrentIndex(value);
         settle();
         state.PauseTiming();
         late.paints = 0;
@@ -123,19 +137,19 @@ void runUpdates(benchmark::State &state, int a, int b)
         state.SkipWithError("the charts were not repainted at every change");
 }
 
-void BM_AnalyseUpdate(benchmark::State &state)
-{
-    runUpdates(state, 60, 61);
-}
-BENCHMARK(BM_AnalyseUpdate)->Unit(benchmark::kMillisecond);
-
-// The same change across the predicted curves' range edge (130 to 145
-// beats/min widens it), so the curves are recomputed too.
-void BM_AnalyseUpdateNewRange(benchmark::State &state)
-{
-    runUpdates(state, 130, 145);
-}
-BENCHMARK(BM_AnalyseUpdateNewRange)->Unit(benchmark::kMillisecond);
+// A step of the heart rate; of the rate within the wider span the rate axis
+// takes past 140 beats/min (40 to 260); of QT max.
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, rate, "EDITFREQUENCE", 60, 61)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, high_rate, "EDITFREQUENCE", 160, 161)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, qt_max, "EDITMAXIMAL", 400, 401)->Unit(benchmark::kMillisecond);
+// A rate change into the next span of the rate axis (130 to 145 beats/min
+// widens it to 40–260): both charts laid out again, the curves recomputed.
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, new_span, "EDITFREQUENCE", 130, 145)
+    ->Unit(benchmark::kMillisecond);
+// Another sex (masculin, féminin): the thresholds and the sex-dependent
+// curves are drawn again.
+BENCHMARK_CAPTURE(BM_AnalyseUpdate, sex, "COMBOSEX", 0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace tolvenar::ui {
 
@@ -65,10 +66,16 @@ AnalyseData analyseFields(const FieldTextFn &fieldText, const calc::QtcCriteriaS
 RateRange predictedRateRange(int heartRate)
 {
     constexpr int kMargin = 10;
-    RateRange range;
-    range.from = std::max(10, std::min(range.from, heartRate - kMargin));
-    range.to = std::min(500, std::max(range.to, heartRate + kMargin));
-    return range;
+    // Ticks 10, 20, 30, 40 and 50 beats/min apart.
+    constexpr RateRange kSpans[] = {
+        {40, 150, 12}, {40, 260, 12}, {40, 370, 12}, {40, 480, 12}, {0, 500, 11}};
+    if (heartRate - kMargin < kSpans[0].from)
+        return {0, 160, 9}; // 20 apart
+    for (const RateRange &span : kSpans) {
+        if (heartRate + kMargin <= span.to)
+            return span;
+    }
+    return kSpans[std::size(kSpans) - 1];
 }
 
 std::vector<PredictedCurve> predictedCurves(const QString &sexText, RateRange range)
@@ -91,7 +98,8 @@ std::vector<PredictedCurve> predictedCurves(const QString &sexText, RateRange ra
     measures.MINIMAL = 400;
     calc::TQTResults results;
     calc::TQTTexts texts;
-    for (int rate = range.from;; rate = std::min(rate + step, range.to)) {
+    // The engine's rates: a span may start below them.
+    for (int rate = std::max(range.from, 10);; rate = std::min(rate + step, range.to)) {
         measures.FREQUENCE = rate;
         // Only the stored values are read: the ratios' separator does not matter.
         calc::CalculateQT(measures, results, texts, '.');

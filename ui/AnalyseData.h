@@ -55,12 +55,15 @@ struct AnalyseData
 // classifies them under `set`.
 AnalyseData analyseFields(const FieldTextFn &fieldText, const calc::QtcCriteriaSet &set);
 
-// The heart rates the predicted curves span: at least 40 to 150 beats/min,
-// widened to take in the measured rate with a margin.
+// The heart rates the predicted curves span: 40 to 150 beats/min, widened
+// to take in the measured rate with a margin, by whole spans whose ticks
+// fall on round rates. Stepping the rate then moves only the measured point
+// until it enters the next span (a new span lays both axes out again).
 struct RateRange
 {
     int from = 40;
     int to = 150;
+    int ticks = 12; // 10 beats/min apart
 };
 RateRange predictedRateRange(int heartRate);
 

@@ -167,6 +167,14 @@ void TForm1::XiButton5Click()
 
 QString TForm1::fieldText(const QString &componentName) const
 {
+    // The analysis reads every field at each change: a result field by its
+    // index rather than by a search of the window's widget tree.
+    const QByteArray name = componentName.toLatin1();
+    if (const std::optional<calc::QTField> field =
+            calc::FieldByComponentName(std::string_view(name.constData(), size_t(name.size())))) {
+        if (const FlatEdit *edit = m_fields[static_cast<std::size_t>(*field)])
+            return edit->text();
+    }
     QWidget *w = m_client->findChild<QWidget *>(componentName);
     if (auto *spin = qobject_cast<SpinEditInteger *>(w))
         return spin->text();

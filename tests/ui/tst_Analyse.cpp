@@ -12,6 +12,7 @@
 #include "ui/widgets/FlatEdit.h"
 #include "ui/widgets/SpinEditInteger.h"
 
+#include <QAccessible>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -22,12 +23,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QScreen>
 #include <QSettings>
 #include <QToolTip>
 #include <QValueAxis>
 
+#include <cmath>
 #include <memory>
 
 using namespace tolvenar;
@@ -59,47 +62,28 @@ class Table
 public:
     explicit Table(QObject *widget) : m_widget(widget) {}
 
-    int rowCount() const
-    {
-        int n = -1;
-        check(QMetaObject::invokeMethod(m_widget, "rowCount", Q_RETURN_ARG(int, n)), "rowCount");
-        return n;
-    }
+    int rowCount() const { return invoke<int>("rowCount"); }
     QString text(int row, int column) const
     {
-        QString t;
-        check(QMetaObject::invokeMethod(m_widget, "text", Q_RETURN_ARG(QString, t), Q_ARG(int, row),
-                                        Q_ARG(int, column)),
-              "text");
-        return t;
+        return invoke<QString>("text", Q_ARG(int, row), Q_ARG(int, column));
     }
     QColor foreground(int row, int column) const
     {
-        QColor c;
-        check(QMetaObject::invokeMethod(m_widget, "foreground", Q_RETURN_ARG(QColor, c),
-                                        Q_ARG(int, row), Q_ARG(int, column)),
-              "foreground");
-        return c;
+        return invoke<QColor>("foreground", Q_ARG(int, row), Q_ARG(int, column));
     }
-    QColor background(int row) const
-    {
-        QColor c;
-        check(QMetaObject::invokeMethod(m_widget, "background", Q_RETURN_ARG(QColor, c),
-                                        Q_ARG(int, row)),
-              "background");
-        return c;
-    }
-    QVariant rowData(int row) const
-    {
-        QVariant v;
-        check(QMetaObject::invokeMethod(m_widget, "rowData", Q_RETURN_ARG(QVariant, v),
-                                        Q_ARG(int, row)),
-              "rowData");
-        return v;
-    }
+    QColor background(int row) const { return invoke<QColor>("background", Q_ARG(int, row)); }
+    QVariant rowData(int row) const { return invoke<QVariant>("rowData", Q_ARG(int, row)); }
 
 private:
-    static void check(bool invoked, const char *what) { QVERIFY2(invoked, what); }
+    template <class R>
+    R invoke(const char *method, QGenericArgument a = {}, QGenericArgument b = {}) const
+    {
+        R result{};
+        const bool invoked = QMetaObject::invokeMethod(
+            m_widget, method, QReturnArgument<R>(QMetaType::fromType<R>().name(), result), a, b);
+        [&] { QVERIFY2(invoked, method); }();
+        return result;
+    }
     QObject *m_widget;
 };
 
@@ -415,6 +399,67 @@ private slots:
         QVERIFY2(!lines.join(u'|').contains(QStringLiteral("450")), qPrintable(lines.join(u'|')));
     }
 
+    // The rate axis keeps 40 to 150 beats/min until the measured rate comes
+    // within 10 of an end, then takes the next whole span, its ticks on
+    // round rates; the curves cover the span from the engine's lowest rate.
+    // Rates far from 75 also spread the QT values far apart.
+    void rateAxisWidensBySpansWithRoundTicks_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("apart");
+        QTest::newRow("10") << 10 << 0 << 160 << 20;
+        QTest::newRow("49") << 49 << 0 << 160 << 20;
+        QTest::newRow("50") << 50 << 40 << 150 << 10;
+        QTest::newRow("140") << 140 << 40 << 150 << 10;
+        QTest::newRow("141") << 141 << 40 << 260 << 20;
+        QTest::newRow("250") << 250 << 40 << 260 << 20;
+        QTest::newRow("251") << 251 << 40 << 370 << 30;
+        QTest::newRow("470") << 470 << 40 << 480 << 40;
+        QTest::newRow("471") << 471 << 0 << 500 << 50;
+        QTest::newRow("500") << 500 << 0 << 500 << 50;
+    }
+    void rateAxisWidensBySpansWithRoundTicks()
+    {
+        QFETCH(int, rate);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, apart);
+        enterWoman75At470();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(rate);
+        auto *view = inWindow<QChartView>("ChartTheoriques");
+        const auto axes = view->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.size(), 1);
+        auto *axis = qobject_cast<QValueAxis *>(axes.front());
+        QVERIFY(axis != nullptr);
+        QCOMPARE(axis->min(), double(from));
+        QCOMPARE(axis->max(), double(to));
+        QCOMPARE(axis->tickCount(), (to - from) / apart + 1);
+        for (QAbstractSeries *s : view->chart()->series()) {
+            if (qobject_cast<QScatterSeries *>(s))
+                continue;
+            const QList<QPointF> points = static_cast<QLineSeries *>(s)->points();
+            QCOMPARE(points.front().x(), double(std::max(from, 10)));
+            QCOMPARE(points.back().x(), double(to));
+        }
+        // Whatever the span of the values, the QT axes of both charts keep
+        // labels on round values: at most 13 ticks, 10 ms apart or a
+        // multiple of it, from a multiple of that, never below zero.
+        for (const char *chart : {"ChartCorriges", "ChartTheoriques"}) {
+            const auto vertical = inWindow<QChartView>(chart)->chart()->axes(Qt::Vertical);
+            QCOMPARE(vertical.size(), 1);
+            const auto *y = qobject_cast<QValueAxis *>(vertical.front());
+            QVERIFY(y != nullptr);
+            QVERIFY2(y->tickCount() >= 3 && y->tickCount() <= 13, chart);
+            const double apart = (y->max() - y->min()) / (y->tickCount() - 1);
+            QVERIFY2(apart >= 10 && std::fmod(apart, 10) == 0, qPrintable(QString::number(apart)));
+            QVERIFY2(std::fmod(y->min(), apart) == 0 && y->min() >= 0,
+                     qPrintable(QString::number(y->min())));
+        }
+    }
+
     void predictedCurvesSpanTheRatesWithTheMeasuredPoint()
     {
         enterWoman75At470();
@@ -475,6 +520,33 @@ private slots:
         QVERIFY2(
             stats.text(stats.rowCount() - 1, 1).startsWith(QStringLiteral("75 ms, pathologique")),
             qPrintable(stats.text(stats.rowCount() - 1, 1)));
+    }
+
+    // A screen reader is told each table row with its column names, and
+    // the keys under the charts.
+    void tablesAndKeysReachAScreenReader()
+    {
+        enterWoman75At470();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        QAccessibleInterface *table =
+            QAccessible::queryAccessibleInterface(inWindow<QWidget>("TableCorriges"));
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->text(QAccessible::Name),
+                 QStringLiteral("QT corrigés des 27 formules et leur classe"));
+        // 470 / sqrt(0.8 s) = 525 ms, long for a woman under AHA/ACCF/HRS 2009.
+        const QString rows = table->text(QAccessible::Description);
+        QVERIFY2(rows.contains(QRegularExpression(
+                     QStringLiteral("Rang : \\d+, Formule : BAZETT, QTc \\(ms\\) : 525, "
+                                    "Classe : allongé"))),
+                 qPrintable(rows));
+        QCOMPARE(rows.count(u'\n'), 26);
+        QAccessibleInterface *key =
+            QAccessible::queryAccessibleInterface(inWindow<QWidget>("LegendeTheoriques"));
+        QVERIFY(key != nullptr);
+        QVERIFY2(key->text(QAccessible::Name).contains(QStringLiteral("BAZETT")) &&
+                     key->text(QAccessible::Name).contains(QStringLiteral("mesuré")),
+                 qPrintable(key->text(QAccessible::Name)));
     }
 
     void keepsTheChosenSetAcrossARestart()

@@ -197,10 +197,12 @@ void TAnalyseForm::buildSheet()
                      QStringLiteral("Classe")},
                     {44, 130, 70}, QRect(8, kTableTop, 560, kTableHeight));
     m_table->setRowCount(calc::kCorrectedCount);
+    m_table->setAccessibleName(QStringLiteral("QT corrigés des 27 formules et leur classe"));
 
     m_statistics = table(m_sheet, QStringLiteral("TableStatistiques"),
                          {QStringLiteral("Statistique des 27 QTc"), QStringLiteral("Valeur")},
                          {250}, QRect(576, kTableTop, 416, kTableHeight));
+    m_statistics->setAccessibleName(QStringLiteral("Statistiques des 27 QTc"));
 }
 
 void TAnalyseForm::setCriteriaSet(const calc::QtcCriteriaSet &set)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tolvenar::ui {
 
@@ -58,13 +59,24 @@ void attach(QChart *chart, QAbstractSeries *series, QValueAxis *x, QValueAxis *y
     series->attachAxis(y);
 }
 
-// A round range around [low, high] in steps of `step` ms.
+// A round range around [low, high], ticks `step` ms apart, or 2, 5, 10…
+// times that where more than 13 ticks would be needed: a clamped count of
+// ticks had put the labels on odd values.
 void setRoundRange(QValueAxis *axis, double low, double high, double step)
 {
-    const double from = std::floor(low / step) * step - step;
-    const double to = std::ceil(high / step) * step + step;
-    axis->setRange(from, to);
-    axis->setTickCount(std::clamp(int((to - from) / step) + 1, 3, 13));
+    static constexpr double kFactors[] = {1, 2, 5, 10, 20, 50};
+    for (const double factor : kFactors) {
+        const double apart = step * factor;
+        // A step of room at each end, and no QT below zero.
+        const double from = std::max(0.0, std::floor((low - step) / apart) * apart);
+        const double to = std::ceil((high + step) / apart) * apart;
+        const int ticks = int(std::lround((to - from) / apart)) + 1;
+        if (ticks <= 13 || factor == kFactors[std::size(kFactors) - 1]) {
+            axis->setRange(from, to);
+            axis->setTickCount(std::max(ticks, 3));
+            return;
+        }
+    }
 }
 
 QString utf8(std::string_view text)
@@ -165,30 +177,23 @@ CorrectedChart::CorrectedChart(QWidget *parent) : GridChartView(parent)
     paintGridOf(m_y);
 }
 
-void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set, calc::QtcSex sex)
+void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set)
 {
     QChart *c = chart();
     c->removeAllSeries();
     m_classSeries.clear();
     m_thresholds.clear();
-    m_thresholdValues.clear();
+    m_thresholdsShown = false;
     m_set = &set;
-    m_sex = sex;
     m_classes = calc::QtcSetClasses(set);
 
+    // A line for every row, drawn or not as the sex says (showThresholds).
     for (const calc::QtcRow &row : set.rows) {
-        // For no sex every row is drawn; each says whom it is for.
-        if (sex != calc::QtcSex::Unspecified && !calc::QtcRowAppliesTo(row, sex))
-            continue;
         auto *line = new QLineSeries;
-        line->setName(utf8(calc::DescribeQtcRow(row)));
         QPen pen(classColor({row.kind, row.degree, row.points}), 1.5, Qt::DashLine);
         line->setPen(pen);
-        line->append(kFirstRank, row.thresholdMs);
-        line->append(kLastRank, row.thresholdMs);
         attach(c, line, m_x, m_y);
         m_thresholds.push_back(line);
-        m_thresholdValues.push_back(row.thresholdMs);
     }
 
     m_qtMax = new QLineSeries;
@@ -214,11 +219,36 @@ void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set, calc::QtcSex sex)
     attach(c, m_selected, m_x, m_y);
 }
 
+void CorrectedChart::showThresholds(calc::QtcSex sex)
+{
+    // For no sex every row is drawn; each says whom it is for. The rows for
+    // the other sex stay as empty, unnamed lines: series made again at each
+    // change of sex cost the chart a whole layout.
+    m_sex = sex;
+    m_thresholdsShown = true;
+    m_thresholdValues.clear();
+    for (size_t i = 0; i < m_thresholds.size(); ++i) {
+        const calc::QtcRow &row = m_set->rows[i];
+        QLineSeries *line = m_thresholds[i];
+        if (sex == calc::QtcSex::Unspecified || calc::QtcRowAppliesTo(row, sex)) {
+            setNameIfNew(line, utf8(calc::DescribeQtcRow(row)));
+            line->replace(QList<QPointF>{{kFirstRank, double(row.thresholdMs)},
+                                         {kLastRank, double(row.thresholdMs)}});
+            m_thresholdValues.push_back(row.thresholdMs);
+        } else {
+            setNameIfNew(line, QString());
+            line->clear();
+        }
+    }
+}
+
 void CorrectedChart::showData(const AnalyseData &data, const calc::QtcCriteriaSet &set,
                               const QString &selected)
 {
-    if (m_set != &set || m_sex != data.sex)
-        rebuild(set, data.sex);
+    if (m_set != &set)
+        rebuild(set);
+    if (!m_thresholdsShown || m_sex != data.sex)
+        showThresholds(data.sex);
 
     std::vector<QList<QPointF>> points(m_classes.size());
     QList<QPointF> ring;
@@ -349,7 +379,7 @@ void PredictedChart::fillCurves(const std::vector<PredictedCurve> &curves)
         m_curves[i]->replace(points);
     }
     m_x->setRange(m_range.from, m_range.to);
-    m_x->setTickCount(std::clamp((m_range.to - m_range.from) / 10 + 1, 3, 12));
+    m_x->setTickCount(m_range.ticks);
     m_curvesLow = low;
     m_curvesHigh = high;
 }

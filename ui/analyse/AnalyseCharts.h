@@ -55,12 +55,14 @@ public:
     QScatterSeries *selectedSeries() const { return m_selected; }
 
 private:
-    void rebuild(const calc::QtcCriteriaSet &set, calc::QtcSex sex);
+    void rebuild(const calc::QtcCriteriaSet &set);
+    void showThresholds(calc::QtcSex sex);
 
     QValueAxis *m_x;
     QValueAxis *m_y;
     const calc::QtcCriteriaSet *m_set = nullptr;
     calc::QtcSex m_sex = calc::QtcSex::Unspecified;
+    bool m_thresholdsShown = false; // for m_sex
     std::vector<calc::QtcClass> m_classes;
     std::vector<QScatterSeries *> m_classSeries;
     std::vector<QLineSeries *> m_thresholds;

@@ -5,19 +5,7 @@
 
 namespace tolvenar::ui {
 
-namespace {
-
-QStaticText layoutOf(const QString &text, const QFont &font)
-{
-    QStaticText layout(text);
-    layout.setTextFormat(Qt::PlainText);
-    layout.prepare(QTransform(), font);
-    return layout;
-}
-
-} // namespace
-
-ChartKey::ChartKey(const QFont &font, QWidget *parent) : QWidget(parent)
+ChartKey::ChartKey(const QFont &font, QWidget *parent) : QWidget(parent), m_layouts(font)
 {
     setFont(font);
 }
@@ -29,6 +17,7 @@ void ChartKey::setEntries(const std::vector<KeyEntry> &entries)
     m_entries = entries;
     layOut();
     update();
+    setAccessibleName(text()); // what a screen reader reads of the key
 }
 
 QString ChartKey::text() const
@@ -54,7 +43,7 @@ void ChartKey::layOut()
     double x = 0;
     double y = 0;
     for (const KeyEntry &e : m_entries) {
-        Placed p{layoutOf(e.mark, font()), layoutOf(e.name, font()), {}, 0};
+        Placed p{m_layouts.of(e.mark), m_layouts.of(e.name), {}, 0};
         p.nameOffset = p.mark.size().width() + blank;
         const double w = p.nameOffset + p.name.size().width();
         if (x > 0 && x + w > width()) {

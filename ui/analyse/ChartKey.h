@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextLayouts.h"
+
 #include <QColor>
 #include <QStaticText>
 #include <QString>
@@ -50,6 +52,7 @@ private:
 
     std::vector<KeyEntry> m_entries;
     std::vector<Placed> m_placed;
+    TextLayouts m_layouts;
 };
 
 } // namespace tolvenar::ui

@@ -1,5 +1,7 @@
 #include "ValueTable.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,12 +15,44 @@ namespace {
 // Text stands this far from a cell's sides, as in an item view.
 constexpr int kTextMargin = 3;
 
-QStaticText layoutOf(const QString &text, const QFont &font)
+// What a screen reader is told of a table: its columns, then a line a row,
+// each value after its column's name.
+class ValueTableAccessible : public QAccessibleWidget
 {
-    QStaticText layout(text);
-    layout.setTextFormat(Qt::PlainText);
-    layout.prepare(QTransform(), font);
-    return layout;
+public:
+    explicit ValueTableAccessible(ValueTable *table) : QAccessibleWidget(table, QAccessible::Table)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *table = static_cast<const ValueTable *>(widget());
+        if (t == QAccessible::Name && table->accessibleName().isEmpty()) {
+            QStringList headers;
+            for (int c = 0; c < table->columnCount(); ++c)
+                headers << table->headerText(c);
+            return headers.join(QStringLiteral(", "));
+        }
+        if (t != QAccessible::Description)
+            return QAccessibleWidget::text(t);
+        QStringList rows;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c) {
+                if (!table->text(r, c).isEmpty())
+                    cells << table->headerText(c) + QStringLiteral(" : ") + table->text(r, c);
+            }
+            rows << cells.join(QStringLiteral(", "));
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+};
+
+QAccessibleInterface *valueTableInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ValueTable::staticMetaObject.className()))
+        return new ValueTableAccessible(static_cast<ValueTable *>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -26,12 +60,18 @@ QStaticText layoutOf(const QString &text, const QFont &font)
 ValueTable::ValueTable(const QStringList &headers, const std::vector<int> &widths, int rowHeight,
                        const QFont &font, const QFont &headerFont, QWidget *parent)
     : QWidget(parent), m_headers(headers), m_widths(widths), m_rowHeight(rowHeight),
-      m_headerFont(headerFont)
+      m_headerFont(headerFont), m_layouts(font)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(valueTableInterface);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFont(font);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    TextLayouts headerLayouts(headerFont);
     for (const QString &h : m_headers)
-        m_headerLayouts.push_back(layoutOf(h, m_headerFont));
+        m_headerLayouts.push_back(headerLayouts.of(h));
 }
 
 void ValueTable::setRowCount(int rows)
@@ -74,7 +114,7 @@ void ValueTable::setCell(int row, int column, const QString &text, Qt::Alignment
         return;
     c.text = text;
     c.alignment = alignment;
-    c.layout = layoutOf(text, font());
+    c.layout = m_layouts.of(text);
     update(cellRect(row, column));
 }
 
@@ -173,7 +213,7 @@ void ValueTable::paintCell(QPainter &painter, int row, int column)
         painter.save();
         painter.setClipRect(inside);
     }
-    painter.setFont(font());
+    painter.setFont(m_layouts.font());
     painter.setPen(c.foreground);
     painter.drawStaticText(QPointF(x, y), c.layout);
     if (overflows)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextLayouts.h"
+
 #include <QColor>
 #include <QFont>
 #include <QStaticText>
@@ -83,6 +85,7 @@ private:
     int m_rowHeight;
     QFont m_headerFont;
     std::vector<Row> m_rows;
+    TextLayouts m_layouts;
 };
 
 } // namespace tolvenar::ui
