@@ -1,6 +1,8 @@
 #include "calc/QtcSort_p.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -104,18 +106,12 @@ inline std::int64_t LaneSum(__m128i x)
 
 } // namespace
 
-bool SortShortQtc(const CorrectedValues &values, ShortQtcOrder &out)
+bool SortShortQtc(const ShortCorrectedValues &values, ShortQtcOrder &out)
 {
 #if defined(__SSE2__)
-    alignas(16) std::int32_t wide[32] = {};
-    std::memcpy(wide, values.data(), sizeof(int) * kCorrectedCount);
     Lanes v;
-    for (int r = 0; r < 4; ++r) {
-        // Saturated to 16 bits: a value beyond them is still beyond the bound.
-        v.r[r] =
-            _mm_packs_epi32(_mm_load_si128(reinterpret_cast<const __m128i *>(wide + 8 * r)),
-                            _mm_load_si128(reinterpret_cast<const __m128i *>(wide + 8 * r + 4)));
-    }
+    for (int r = 0; r < 4; ++r)
+        v.r[r] = _mm_load_si128(reinterpret_cast<const __m128i *>(values.values.data() + 8 * r));
     // With the padding still zero. Each 32-bit lane adds four pairs of squares,
     // at most 8 * 8000^2 within the bound: no overflow (and beyond it, the
     // sums are not used).
@@ -149,7 +145,7 @@ bool SortShortQtc(const CorrectedValues &values, ShortQtcOrder &out)
             out.sorted[i] = kPadding;
             continue;
         }
-        const int x = values[i];
+        const int x = values.values[i];
         if (x < -kShortQtcBound || x > kShortQtcBound)
             return false;
         out.sorted[i] = static_cast<std::int16_t>(x);
@@ -162,3 +158,65 @@ bool SortShortQtc(const CorrectedValues &values, ShortQtcOrder &out)
 }
 
 } // namespace tolvenar::calc::detail
+
+namespace tolvenar::calc {
+
+namespace {
+
+// The results hold the 27 corrected values side by side, Bazett to Todt, in
+// kCorrectedFields order (checked here at both ends, and value by value by
+// the statistics tests): they are read as one block of doubles.
+constexpr bool CorrectedResultsAtTheEnds()
+{
+    return kCorrectedResults.front() == &TQTResults::BAZETT &&
+           kCorrectedResults.back() == &TQTResults::TODT;
+}
+static_assert(CorrectedResultsAtTheEnds(), "corrected results from BAZETT to TODT");
+static_assert(offsetof(TQTResults, TODT) - offsetof(TQTResults, BAZETT) ==
+                  (kCorrectedCount - 1) * sizeof(double),
+              "the corrected results side by side");
+
+std::int16_t Saturated(int v)
+{
+    return static_cast<std::int16_t>(std::clamp(v, int{INT16_MIN}, int{INT16_MAX}));
+}
+
+} // namespace
+
+ShortCorrectedValues ShortCorrectedValuesOf(const TQTResults &results)
+{
+    ShortCorrectedValues out;
+    double block[28] = {};
+    std::memcpy(block, reinterpret_cast<const char *>(&results) + offsetof(TQTResults, BAZETT),
+                sizeof(double) * kCorrectedCount);
+#if defined(__SSE2__)
+    // Two values per conversion, truncated as the int conversion does; then
+    // saturated to 16 bits, eight per register.
+    __m128i wide[7];
+    for (int k = 0; k < 7; ++k) {
+        const __m128i low = _mm_cvttpd_epi32(_mm_loadu_pd(block + 4 * k));
+        const __m128i high = _mm_cvttpd_epi32(_mm_loadu_pd(block + 4 * k + 2));
+        wide[k] = _mm_unpacklo_epi64(low, high);
+    }
+    // The 28th place read a zero.
+    for (int r = 0; r < 4; ++r) {
+        const __m128i second = r < 3 ? wide[2 * r + 1] : _mm_setzero_si128();
+        _mm_store_si128(reinterpret_cast<__m128i *>(out.values.data() + 8 * r),
+                        _mm_packs_epi32(wide[2 * r], second));
+    }
+#else
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        out.values[i] = Saturated(static_cast<int>(block[i]));
+#endif
+    return out;
+}
+
+ShortCorrectedValues ShortCorrectedValuesOf(const CorrectedValues &values)
+{
+    ShortCorrectedValues out;
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        out.values[i] = Saturated(values[i]);
+    return out;
+}
+
+} // namespace tolvenar::calc

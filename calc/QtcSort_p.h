@@ -23,6 +23,6 @@ struct ShortQtcOrder
 
 // The 27 values sorted, with their sum and sum of squares; false (and `out`
 // unspecified) when one of them is beyond kShortQtcBound.
-bool SortShortQtc(const CorrectedValues &values, ShortQtcOrder &out);
+bool SortShortQtc(const ShortCorrectedValues &values, ShortQtcOrder &out);
 
 } // namespace tolvenar::calc::detail

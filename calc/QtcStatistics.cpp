@@ -217,12 +217,17 @@ char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
     return WriteQtcTenths(QtcStatisticTenths(value), decimalSeparator, out);
 }
 
-QtcShownStatistics ComputeShownQtcStatistics(const CorrectedValues &values)
+namespace {
+
+// The exact values come from `exact()`, asked for only when one is beyond
+// the 16-bit path's bound.
+template <typename Exact>
+QtcShownStatistics ShownStatistics(const ShortCorrectedValues &values, const Exact &exact)
 {
     QtcShownStatistics shown;
     detail::ShortQtcOrder order;
     if (!detail::SortShortQtc(values, order)) {
-        const QtcStatistics s = ComputeQtcStatistics(values);
+        const QtcStatistics s = ComputeQtcStatistics(exact());
         shown.minimum = s.minimum;
         shown.maximum = s.maximum;
         shown.spread = s.spread;
@@ -268,6 +273,19 @@ QtcShownStatistics ComputeShownQtcStatistics(const CorrectedValues &values)
         ++k;
     shown.standardDeviation = k;
     return shown;
+}
+
+} // namespace
+
+QtcShownStatistics ComputeShownQtcStatistics(const CorrectedValues &values)
+{
+    return ShownStatistics(ShortCorrectedValuesOf(values), [&] { return values; });
+}
+
+QtcShownStatistics ComputeShownQtcStatistics(const ShortCorrectedValues &values,
+                                             const TQTResults &results)
+{
+    return ShownStatistics(values, [&] { return CorrectedValuesOf(results); });
 }
 
 std::string FormatQtcStatistic(double value, char decimalSeparator)

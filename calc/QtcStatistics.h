@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -118,6 +119,20 @@ struct QtcShownStatistics
 // The same figures as FormatQtcStatistic gives for ComputeQtcStatistics,
 // worked out in integers.
 QtcShownStatistics ComputeShownQtcStatistics(const CorrectedValues &values);
+
+// The 27 corrected values in 16 bits (saturated beyond them), in
+// kCorrectedFields order, then five zeros: the batch takes them from the
+// results once, for its classes and for its statistics.
+struct ShortCorrectedValues
+{
+    alignas(16) std::array<std::int16_t, 32> values{};
+};
+ShortCorrectedValues ShortCorrectedValuesOf(const TQTResults &results);
+ShortCorrectedValues ShortCorrectedValuesOf(const CorrectedValues &values);
+// The statistics of a run from its values in 16 bits (`results` gives the
+// exact ones when one of them is beyond the 16-bit path's bound).
+QtcShownStatistics ComputeShownQtcStatistics(const ShortCorrectedValues &values,
+                                             const TQTResults &results);
 
 // How many values fall in one class.
 struct QtcClassCount

@@ -29,7 +29,7 @@ std::string IntText(int value)
 // each step it passes. The unused steps start at the largest int, which no
 // shown value reaches. The counts come from how many values pass each step.
 template <typename Steps, typename Classes, typename Counts>
-void ClassifyByFourSteps(const CorrectedValues &values, const Steps &steps, Classes &classes,
+void ClassifyByFourSteps(const ShortCorrectedValues &values, const Steps &steps, Classes &classes,
                          Counts &counts)
 {
     const auto passedAt = [&](int k) { return steps.step[static_cast<std::size_t>(k)]; };
@@ -37,14 +37,10 @@ void ClassifyByFourSteps(const CorrectedValues &values, const Steps &steps, Clas
 #if defined(__SSE2__)
     // Eight values at a time in 16 bits; the five places after the 27 hold
     // the smallest 16-bit value, which passes no step (all are above -1001).
-    alignas(16) std::int32_t wide[32] = {};
-    std::memcpy(wide, values.data(), sizeof(int) * kCorrectedCount);
+    // Saturated: a value beyond 16 bits stays on the same side of every step.
     __m128i v[4];
-    for (int r = 0; r < 4; ++r) {
-        // Saturated: a value beyond 16 bits stays on the same side of every step.
-        v[r] = _mm_packs_epi32(_mm_load_si128(reinterpret_cast<const __m128i *>(wide + 8 * r)),
-                               _mm_load_si128(reinterpret_cast<const __m128i *>(wide + 8 * r + 4)));
-    }
+    for (int r = 0; r < 4; ++r)
+        v[r] = _mm_load_si128(reinterpret_cast<const __m128i *>(values.values.data() + 8 * r));
     v[3] = _mm_or_si128(
         v[3], _mm_setr_epi16(0, 0, 0, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN));
     static_assert(kCorrectedCount == 27, "padding from lane 3 of the fourth register");
@@ -76,7 +72,7 @@ void ClassifyByFourSteps(const CorrectedValues &values, const Steps &steps, Clas
     std::memcpy(classes.data(), bytes, kCorrectedCount);
 #else
     for (int i = 0; i < kCorrectedCount; ++i) {
-        const int v = values[static_cast<std::size_t>(i)];
+        const int v = values.values[static_cast<std::size_t>(i)];
         std::uint8_t c = passedAt(0).cls;
         for (int k = 1; k < 4; ++k) {
             c = v >= passedAt(k).from ? passedAt(k).cls : c;
@@ -161,20 +157,21 @@ std::size_t Analyser::classIndex(int qtcMs, int sexIndex) const
 Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &results) const
 {
     const int sex = static_cast<int>(QtcSexFromItemText(measures.SEX));
-    const CorrectedValues values = CorrectedValuesOf(results);
+    const ShortCorrectedValues values = ShortCorrectedValuesOf(results);
     Row row;
     row.counts.fill(0);
     const Steps &steps = m_steps[sex];
     if (steps.count <= kUnrolledSteps) {
         ClassifyByFourSteps(values, steps, row.classes, row.counts);
     } else {
+        const CorrectedValues exact = CorrectedValuesOf(results);
         for (int i = 0; i < kCorrectedCount; ++i) {
-            const std::size_t c = classIndex(values[i], sex);
+            const std::size_t c = classIndex(exact[i], sex);
             row.classes[i] = static_cast<std::uint8_t>(c);
             ++row.counts[c];
         }
     }
-    row.statistics = ComputeShownQtcStatistics(values);
+    row.statistics = ComputeShownQtcStatistics(values, results);
     row.dispersion = ClassifyDispersion(static_cast<int>(results.DISPERSION));
     return row;
 }

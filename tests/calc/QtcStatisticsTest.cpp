@@ -221,6 +221,42 @@ TEST(QtcStatistics, ShownFiguresAgreeWithTheGeneralOnes)
     }
 }
 
+TEST(QtcStatistics, SixteenBitValuesFromTheResults)
+{
+    // The batch reads the 27 corrected results as one block: each must land
+    // in its own place (distinct values, so a swap shows), saturated beyond
+    // 16 bits, followed by zeros; and the statistics from them must be those
+    // of the exact values, the bound's fallback included.
+    std::mt19937 random(16);
+    for (int trial = 0; trial < 2000; ++trial) {
+        CorrectedValues values;
+        for (int i = 0; i < kCorrectedCount; ++i)
+            values[i] = trial == 0 ? 100 * i - 975 : static_cast<int>(random() % 90001) - 45000;
+        if (trial % 3 == 1) {
+            for (int &v : values)
+                v = v % 4000 + 400; // within the bound: the 16-bit statistics
+        }
+        TQTResults results;
+        results.DISPERSION = 77777;
+        results.ADAMS2 = 88888; // the fields either side of the block
+        for (int i = 0; i < kCorrectedCount; ++i)
+            results.*kCorrectedResults[i] = values[i];
+        const ShortCorrectedValues shortValues = ShortCorrectedValuesOf(results);
+        for (int i = 0; i < 32; ++i) {
+            const int expected = i < kCorrectedCount ? std::clamp(values[i], -32768, 32767) : 0;
+            ASSERT_EQ(shortValues.values[i], expected) << trial << " " << i;
+        }
+        const QtcShownStatistics fromResults = ComputeShownQtcStatistics(shortValues, results);
+        const QtcShownStatistics fromValues = ComputeShownQtcStatistics(values);
+        ASSERT_EQ(fromResults.minimum, fromValues.minimum) << trial;
+        ASSERT_EQ(fromResults.maximum, fromValues.maximum) << trial;
+        ASSERT_EQ(fromResults.median, fromValues.median) << trial;
+        ASSERT_EQ(fromResults.firstQuartile, fromValues.firstQuartile) << trial;
+        ASSERT_EQ(fromResults.mean, fromValues.mean) << trial;
+        ASSERT_EQ(fromResults.standardDeviation, fromValues.standardDeviation) << trial;
+    }
+}
+
 std::vector<std::pair<std::string, int>> Counts(const char *set, QtcSex sex)
 {
     std::vector<std::pair<std::string, int>> out;
