@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 using namespace tolvenar;
 using ui::FlatEdit;
@@ -457,6 +458,32 @@ private slots:
             QVERIFY2(apart >= 10 && std::fmod(apart, 10) == 0, qPrintable(QString::number(apart)));
             QVERIFY2(std::fmod(y->min(), apart) == 0 && y->min() >= 0,
                      qPrintable(QString::number(y->min())));
+        }
+    }
+
+    // The predicted chart's QT axis spans both sexes' curves: a man's,
+    // a woman's and the sex-independent curves read on one scale, and a
+    // change of sex does not lay the chart out again.
+    void predictedAxisIsTheSameForEitherSex()
+    {
+        enterWoman75At470();
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        auto *view = inWindow<QChartView>("ChartTheoriques");
+        const auto yAxis = [view] {
+            auto *y = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Vertical).front());
+            return std::tuple(y->min(), y->max(), y->tickCount());
+        };
+        const auto woman = yAxis();
+        // Every curve of either sex inside it.
+        for (int sex : {0, 1}) {
+            child<QComboBox>("COMBOSEX")->setCurrentIndex(sex);
+            QCOMPARE(yAxis(), woman);
+            for (QAbstractSeries *s : view->chart()->series()) {
+                if (qobject_cast<QScatterSeries *>(s))
+                    continue;
+                for (const QPointF &p : static_cast<QLineSeries *>(s)->points())
+                    QVERIFY(p.y() >= std::get<0>(woman) && p.y() <= std::get<1>(woman));
+            }
         }
     }
 

@@ -368,20 +368,26 @@ void PredictedChart::rebuild(const std::vector<PredictedCurve> &curves)
 
 void PredictedChart::fillCurves(const std::vector<PredictedCurve> &curves)
 {
-    double low = 1e9;
-    double high = -1e9;
-    for (size_t i = 0; i < curves.size(); ++i) {
-        QList<QPointF> points(curves[i].points.begin(), curves[i].points.end());
-        for (const QPointF &p : points) {
-            low = std::min(low, p.y());
-            high = std::max(high, p.y());
-        }
-        m_curves[i]->replace(points);
-    }
+    for (size_t i = 0; i < curves.size(); ++i)
+        m_curves[i]->replace(QList<QPointF>(curves[i].points.begin(), curves[i].points.end()));
     m_x->setRange(m_range.from, m_range.to);
     m_x->setTickCount(m_range.ticks);
-    m_curvesLow = low;
-    m_curvesHigh = high;
+    // The QT axis spans the curves of both sexes over the rates: a change of
+    // sex then leaves it, and the chart's layout, as they are, and a man's
+    // curves compare with a woman's on the same scale.
+    if (m_extentOf.from == m_range.from && m_extentOf.to == m_range.to)
+        return;
+    m_extentOf = m_range;
+    m_curvesLow = 1e9;
+    m_curvesHigh = -1e9;
+    for (const QString &sex : {QStringLiteral("Masculin"), QStringLiteral("Féminin")}) {
+        for (const PredictedCurve &curve : predictedCurves(sex, m_range)) {
+            for (const QPointF &p : curve.points) {
+                m_curvesLow = std::min(m_curvesLow, p.y());
+                m_curvesHigh = std::max(m_curvesHigh, p.y());
+            }
+        }
+    }
 }
 
 void PredictedChart::showData(const AnalyseData &data, const QString &selected)

@@ -100,8 +100,9 @@ private:
     QScatterSeries *m_measured = nullptr;
     QString m_sexText;
     RateRange m_range{0, 0};
-    double m_curvesLow = 0; // ms, over the whole range
+    double m_curvesLow = 0; // ms, both sexes' curves over m_extentOf
     double m_curvesHigh = 0;
+    RateRange m_extentOf{0, 0, 0};
     bool m_built = false;
     bool m_pointOnly = false; // nothing but the measured point changed
     QRect m_pointBox;         // the measured point as last drawn
