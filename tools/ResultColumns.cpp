@@ -47,6 +47,7 @@ void ResultColumns::appendTo(std::string &line, const calc::TQTMeasures &m)
                           whole(m.MAXIMAL, 50, 1000) && whole(m.MINIMAL, 50, 1000);
     assert(inDomain);
     if (!inDomain) {
+        m_outside.clear();
         encode(m, m_outside, nullptr);
         line += m_outside;
         return;
@@ -78,10 +79,14 @@ void ResultColumns::appendTo(std::string &line, const calc::TQTMeasures &m)
     }
 
     m_short.clear();
-    // Kept short, the analysis columns take a third of their bytes: less
-    // fresh memory for files whose rows do not repeat.
-    const bool shortened = encode(m, m_fresh, &m_short);
-    const std::size_t written = shortened ? m_fresh.size() - m_analysed : m_fresh.size();
+    // Encoded straight into the line and kept from there: a row computed is
+    // copied once, into the store. Kept short, the analysis columns take a
+    // third of their bytes: less fresh memory for files whose rows do not
+    // repeat.
+    const std::size_t start = line.size();
+    const bool shortened = encode(m, line, &m_short);
+    const std::string_view fresh = std::string_view(line).substr(start);
+    const std::size_t written = shortened ? fresh.size() - m_analysed : fresh.size();
     const std::size_t length = written + m_short.size();
     if (m_kept.size() + length > kMaxKeptBytes) {
         std::fill(m_entryOf.begin(), m_entryOf.end(), 0);
@@ -90,7 +95,7 @@ void ResultColumns::appendTo(std::string &line, const calc::TQTMeasures &m)
     }
     const Entry e{qtMin, static_cast<std::uint32_t>(m_kept.size()),
                   static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(written)};
-    m_kept.append(m_fresh, 0, written);
+    m_kept.append(fresh.data(), written);
     m_kept += m_short;
     if (entryOf != 0) {
         m_entries[entryOf - 1] = e;
@@ -98,13 +103,11 @@ void ResultColumns::appendTo(std::string &line, const calc::TQTMeasures &m)
         m_entries.push_back(e);
         entryOf = static_cast<std::uint32_t>(m_entries.size());
     }
-    line += m_fresh;
 }
 
 bool ResultColumns::encode(const calc::TQTMeasures &m, std::string &columns, std::string *shortForm)
 {
     calc::CalculateQT(m, m_results, m_texts, m_decimalSeparator);
-    columns.clear();
     for (int f = 0; f < calc::QTFieldCount; ++f) {
         const std::string &text = m_texts[static_cast<calc::QTField>(f)];
         // Numbers rarely need quotes: the check in line, the quoting apart.

@@ -45,8 +45,8 @@ private:
         std::uint32_t writtenLength;
     };
 
-    // Writes the columns into `columns` and, when the analysis columns can be
-    // kept short, their short form into `*shortForm`; returns whether they were.
+    // Appends the columns to `columns` and, when the analysis columns can be
+    // kept short, their short form to `*shortForm`; returns whether they were.
     bool encode(const calc::TQTMeasures &measures, std::string &columns, std::string *shortForm);
 
     char m_decimalSeparator;
@@ -55,9 +55,8 @@ private:
     std::vector<std::uint32_t> m_entryOf; // per triple: 1 + index in m_entries, 0 for none
     std::vector<Entry> m_entries;
     std::string m_kept;         // the columns of every entry, end to end
-    std::string m_fresh;        // the columns just computed
-    std::string m_short;        // and the short form of their analysis
-    std::size_t m_analysed = 0; // how many bytes of m_fresh the analysis wrote
+    std::string m_short;        // the short form of a computed row's analysis
+    std::size_t m_analysed = 0; // how many bytes of that row the analysis wrote
     calc::TQTResults m_results;
     calc::TQTTexts m_texts;
     std::string m_outside; // for measures a check let through by mistake
