@@ -31,6 +31,18 @@ std::vector<std::string> ClassTexts(const std::string &lines)
     return texts;
 }
 
+// The analysis lines of a run whose 27 corrected results are `values`.
+std::string AnalysedLines(const tools::Analyser &analyser, const TQTMeasures &measures,
+                          const CorrectedValues &values)
+{
+    TQTResults results;
+    for (int i = 0; i < kCorrectedCount; ++i)
+        results.*kCorrectedResults[i] = values[i];
+    std::string lines;
+    analyser.appendLines(lines, measures, results);
+    return lines;
+}
+
 TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
 {
     for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
@@ -40,12 +52,11 @@ TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
             const QtcSex qtcSex = QtcSexFromItemText(sex);
             // 27 consecutive values per run, so every value of the range is seen.
             for (int first = -1500; first <= 6500; first += kCorrectedCount) {
-                TQTResults results;
+                CorrectedValues values;
                 for (int i = 0; i < kCorrectedCount; ++i)
-                    results.*kCorrectedResults[i] = first + i;
-                std::string lines;
-                analyser.appendLines(lines, measures, results);
-                const std::vector<std::string> texts = ClassTexts(lines);
+                    values[i] = first + i;
+                const std::vector<std::string> texts =
+                    ClassTexts(AnalysedLines(analyser, measures, values));
                 ASSERT_EQ(texts.size(), std::size_t(kCorrectedCount));
                 for (int i = 0; i < kCorrectedCount; ++i) {
                     ASSERT_EQ(texts[i],
@@ -87,11 +98,7 @@ TEST(Analyser, CountsAgreeWithTheCriteriaAtTheEdgesOf16Bits)
                 for (std::size_t r = 0; n < values.size(); ++r, ++n)
                     values[n] = set.rows[r % set.rows.size()].thresholdMs - 2 +
                                 static_cast<int>((r + shift) % 5);
-                TQTResults results;
-                for (int i = 0; i < kCorrectedCount; ++i)
-                    results.*kCorrectedResults[i] = values[i];
-                std::string lines;
-                analyser.appendLines(lines, measures, results);
+                const std::string lines = AnalysedLines(analyser, measures, values);
                 const std::vector<std::string> texts = ClassTexts(lines);
                 ASSERT_EQ(texts.size(), std::size_t(kCorrectedCount));
                 for (int i = 0; i < kCorrectedCount; ++i) {
