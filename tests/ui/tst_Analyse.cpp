@@ -446,24 +446,57 @@ private slots:
             QCOMPARE(points.back().x(), double(to));
         }
         // Whatever the span of the values, the QT axes of both charts keep
-        // labels on round values: at most 13 ticks, 10 ms apart or a
-        // multiple of it, from a multiple of that, never below zero.
+        // labels on round values (at most 13 ticks, 10 ms apart or a
+        // multiple of it, from a multiple of that) and every point in view;
+        // they go below zero only for a value that does (at extreme rates
+        // linear formulas do).
         for (const char *chart : {"ChartCorriges", "ChartTheoriques"}) {
-            const auto vertical = inWindow<QChartView>(chart)->chart()->axes(Qt::Vertical);
+            QChart *c = inWindow<QChartView>(chart)->chart();
+            const auto vertical = c->axes(Qt::Vertical);
             QCOMPARE(vertical.size(), 1);
             const auto *y = qobject_cast<QValueAxis *>(vertical.front());
             QVERIFY(y != nullptr);
             QVERIFY2(y->tickCount() >= 3 && y->tickCount() <= 13, chart);
             const double apart = (y->max() - y->min()) / (y->tickCount() - 1);
             QVERIFY2(apart >= 10 && std::fmod(apart, 10) == 0, qPrintable(QString::number(apart)));
-            QVERIFY2(std::fmod(y->min(), apart) == 0 && y->min() >= 0,
-                     qPrintable(QString::number(y->min())));
+            QVERIFY2(std::fmod(y->min(), apart) == 0, qPrintable(QString::number(y->min())));
+            double lowest = 1e9;
+            for (QAbstractSeries *s : c->series()) {
+                for (const QPointF &p : static_cast<QXYSeries *>(s)->points()) {
+                    lowest = std::min(lowest, p.y());
+                    QVERIFY2(
+                        p.y() >= y->min() && p.y() <= y->max(),
+                        qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(chart)).arg(p.y())));
+                }
+            }
+            QVERIFY2(lowest < 0 || y->min() >= 0, qPrintable(QString::number(y->min())));
         }
     }
 
     // The predicted chart's QT axis spans both sexes' curves: a man's,
     // a woman's and the sex-independent curves read on one scale, and a
     // change of sex does not lay the chart out again.
+    // At 10 beats/min with QT max 50 ms, linear corrections go below zero
+    // (Hodges: 50 + 1.75 x (10 - 60) = -37.5 ms): every point stays in view.
+    void valuesBelowZeroStayInView()
+    {
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(10);
+        child<SpinEditInteger>("EDITMAXIMAL")->setValue(50);
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        auto *view = inWindow<QChartView>("ChartCorriges");
+        const auto *y = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Vertical).front());
+        QVERIFY(y != nullptr);
+        double lowest = 0;
+        for (QScatterSeries *series : classSeries()) {
+            for (const QPointF &p : series->points()) {
+                lowest = std::min(lowest, p.y());
+                QVERIFY2(p.y() >= y->min() && p.y() <= y->max(),
+                         qPrintable(QString::number(p.y())));
+            }
+        }
+        QVERIFY(lowest < 0);
+    }
+
     void predictedAxisIsTheSameForEitherSex()
     {
         enterWoman75At470();

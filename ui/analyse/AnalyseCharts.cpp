@@ -67,8 +67,10 @@ void setRoundRange(QValueAxis *axis, double low, double high, double step)
     static constexpr double kFactors[] = {1, 2, 5, 10, 20, 50};
     for (const double factor : kFactors) {
         const double apart = step * factor;
-        // A step of room at each end, and no QT below zero.
-        const double from = std::max(0.0, std::floor((low - step) / apart) * apart);
+        // A step of room at each end; none below zero unless a value is
+        // (a linear correction at an extreme rate can give one).
+        const double room = std::floor((low - step) / apart) * apart;
+        const double from = low >= 0 ? std::max(0.0, room) : room;
         const double to = std::ceil((high + step) / apart) * apart;
         const int ticks = int(std::lround((to - from) / apart)) + 1;
         if (ticks <= 13 || factor == kFactors[std::size(kFactors) - 1]) {
