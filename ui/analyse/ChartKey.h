@@ -31,7 +31,6 @@ public:
     explicit ChartKey(const QFont &font, QWidget *parent = nullptr);
 
     void setEntries(const std::vector<KeyEntry> &entries);
-    const std::vector<KeyEntry> &entries() const { return m_entries; }
     // The key as plain text, entries apart by three blanks (invokable: the
     // class is private to the analysis library).
     Q_INVOKABLE QString text() const;

@@ -49,8 +49,6 @@ public:
     Q_INVOKABLE QVariant rowData(int row) const { return m_rows.at(size_t(row)).data; }
     QString headerText(int column) const { return m_headers.at(column); }
 
-    QRect cellRect(int row, int column) const;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -73,6 +71,7 @@ private:
     {
         return m_rows.at(size_t(row)).cells.at(size_t(column));
     }
+    QRect cellRect(int row, int column) const;
     int columnLeft(int column) const;
     int columnWidth(int column) const;
     int headerHeight() const { return m_rowHeight + 4; }
