@@ -6,6 +6,7 @@
 #include "ui/Platform.h"
 #include "ui/Principal.h"
 #include "ui/Propos.h"
+#include "ui/TracingHook.h"
 
 #include <csignal>
 #include <cstring>
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr char kHelp[] =
-    "Usage : tolvenar [-platform NOM]\n"
+    "Usage : tolvenar [-platform NOM] [FICHIER]\n"
     "        tolvenar --exporter TYPE FICHIER SEXE FREQUENCE QT_MAX QT_MIN\n"
     "                 [--page corrige|theorique]\n"
     "        tolvenar --exporter TYPE DOSSIER --csv FICHIER.csv\n"
@@ -27,6 +28,8 @@ constexpr char kHelp[] =
     "  --help, -h       affiche cette aide.\n"
     "  --version        affiche la version.\n"
     "  -platform NOM    syst\u00e8me de fen\u00eatres de Qt (xcb, wayland, offscreen\u2026).\n"
+    "  FICHIER          un \u00e9lectrocardiogramme num\u00e9rique \u00e0 ouvrir dans la fen\u00eatre\n"
+    "                   \u00ab Mesure sur le trac\u00e9 \u00bb au d\u00e9marrage.\n"
     "  --exporter       \u00e9crit le rapport dans FICHIER sans ouvrir de fen\u00eatre, comme\n"
     "                   l'ic\u00f4ne d'enregistrement :\n"
     "    TYPE           csv, doc, html, pdf, rtf, txt, xls ou xml ;\n"
@@ -90,5 +93,13 @@ int main(int argc, char *argv[])
     QObject::connect(&form1, &tolvenar::ui::TForm1::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     form1.show();
+    // A file named on the command line opens in the measuring window.
+    const QStringList rest = app.arguments().mid(1);
+    for (const QString &argument : rest) {
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            form1.tracing()->openFile(argument);
+            break;
+        }
+    }
     return app.exec();
 }

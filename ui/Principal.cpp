@@ -11,6 +11,8 @@
 #include "Formules.h"
 #include "HelpViewer.h"
 #include "Propos.h"
+#include "TracingHook.h"
+#include "tracing/TracingFile.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "reports/Printing.h"
@@ -118,6 +120,14 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
         this,
         AnalyseHost{[this](const QString &name) { return fieldText(name); }, m_decimalSeparator},
         m_fields);
+    m_tracing = new TracingHook(
+        this,
+        tracing::TracingHost{
+            [this](const tracing::Transfer &t) { enterMeasures(t.sex, t.rate, t.qtMax, t.qtMin); },
+            [this](const QString &page) {
+                showHelp(resources::helpDirectory() + QLatin1Char('/') + page);
+            }},
+        tracing::openTracingFile);
 
     FormCreate();
 }

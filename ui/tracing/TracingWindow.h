@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "TracingSource.h"
+#include "Transfer.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMimeData;
+class QPushButton;
+class QScrollArea;
+class QTableWidget;
+
+namespace tolvenar::ui::tracing {
+
+class PaperView;
+
+// The local file a drag carries, or empty: the first one when it carries several.
+QString droppedFile(const QMimeData *data);
+
+// A file opened: the source to show, or the French reason there is none.
+struct OpenedFile
+{
+    std::unique_ptr<TracingSource> source;
+    QString error;
+};
+using FileOpener = std::function<OpenedFile(const QString &path)>;
+
+// What the window asks of the main window.
+struct TracingHost
+{
+    // Puts the values into the calculator's inputs, which recalculate once.
+    std::function<void(const Transfer &)> report;
+    // Opens a help page by its file name ("trace.html").
+    std::function<void(const QString &page)> showHelp;
+};
+
+// "Mesure sur le tracé": a tracing on ECG paper with its marks and calipers,
+// the QT of every lead, and the button that hands rate, QT max and QT min to
+// the calculator. Modeless and kept: it is hidden when closed, and opening
+// another file replaces what it shows.
+class TracingWindow : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(TracingWindow)
+public:
+    TracingWindow(TracingHost host, FileOpener opener, QWidget *parent = nullptr);
+    ~TracingWindow() override;
+
+    // Opens `path`; a file that cannot be opened leaves its reason in the
+    // window (and what was shown before stays shown). True when it opened.
+    bool openFile(const QString &path);
+    // Shows `source` under `title` (a file name, or what the picture was).
+    void setSource(std::unique_ptr<TracingSource> source, const QString &title);
+    TracingSource *source() const { return m_source.get(); }
+    PaperView *paper() const { return m_paper; }
+
+    // What "Reporter" would do now.
+    TransferPlan plan() const;
+
+public slots:
+    void chooseFile();
+    void reportToCalculator();
+    void refreshMeasures();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildBanner();
+    void buildMeasures();
+    void fillTable();
+    void showCalipers();
+    void excludeRow(int row, bool excluded);
+    void zoomBy(int steps);
+    void trueSize();
+
+    TracingHost m_host;
+    FileOpener m_opener;
+    std::unique_ptr<TracingSource> m_source;
+    QString m_lastFolder;
+
+    QComboBox *m_speed = nullptr;
+    QComboBox *m_gain = nullptr;
+    QLabel *m_zoom = nullptr;
+    QCheckBox *m_marching = nullptr;
+    QLabel *m_file = nullptr;
+    QLabel *m_description = nullptr;
+    QLabel *m_machine = nullptr;
+    QLabel *m_error = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    PaperView *m_paper = nullptr;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_rate = nullptr;
+    QLabel *m_qtMax = nullptr;
+    QLabel *m_qtMin = nullptr;
+    QLabel *m_qtGlobal = nullptr;
+    QLabel *m_sex = nullptr;
+    QLabel *m_caliper = nullptr;
+    QPushButton *m_report = nullptr;
+    QLabel *m_reportLine = nullptr;
+    bool m_filling = false;
+};
+
+} // namespace tolvenar::ui::tracing
