@@ -6,7 +6,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM is set. The settings are read from
 // and written to a temporary folder, never the user's.
 
-#include "ui/AnalyseHook.h"
+#include "ui/analyse/AnalyseHook.h"
 #include "ui/Application.h"
 #include "ui/Principal.h"
 #include "ui/widgets/SpinEditInteger.h"

@@ -5,7 +5,7 @@
 # Options after the path go to the calculator, e.g. --analyse to time the
 # analysis columns against the plain batch; ROWS=10000000 for ten million rows.
 set -euo pipefail
-calc=${1:-"$(dirname "$0")/../build/tools/tolvenar-calc"}
+calc=${1:-"$(dirname "$0")/../build/cli/tolvenar-calc"}
 shift $(( $# > 0 ? 1 : 0 ))
 rows=${ROWS:-1000000}
 dir=$(mktemp -d)

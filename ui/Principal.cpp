@@ -3,7 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
-#include "AnalyseHook.h"
+#include "analyse/AnalyseHook.h"
 #include "Application.h"
 #include "ClipboardSummary.h"
 #include "CommandBoundary.h"

@@ -3,7 +3,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
-#include "AnalyseHook.h"
+#include "analyse/AnalyseHook.h"
 #include "CommandBoundary.h"
 #include "calc/FormulaCatalogue.h"
 #include "widgets/ClickImage.h"

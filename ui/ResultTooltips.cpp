@@ -1,6 +1,6 @@
 #include "ResultTooltips.h"
 
-#include "AnalyseData.h"
+#include "analyse/AnalyseData.h"
 #include "FormulaNames.h"
 #include "calc/FormulaCatalogue.h"
 #include "calc/QtcStatistics.h"

@@ -6,8 +6,8 @@
 #include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
-#include "ui/AnalyseData.h"
-#include "ui/AnalyseHook.h"
+#include "ui/analyse/AnalyseData.h"
+#include "ui/analyse/AnalyseHook.h"
 #include "ui/Principal.h"
 #include "ui/widgets/FlatEdit.h"
 #include "ui/widgets/SpinEditInteger.h"

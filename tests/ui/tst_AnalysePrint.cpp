@@ -4,7 +4,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
-#include "ui/AnalyseHook.h"
+#include "ui/analyse/AnalyseHook.h"
 #include "ui/Principal.h"
 #include "ui/widgets/FlatEdit.h"
 #include "ui/widgets/SpinEditInteger.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChartKey.h"
-#include "ui/AnalyseData.h"
+#include "ui/analyse/AnalyseData.h"
 
 #include <QChartView>
 

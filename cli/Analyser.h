@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 class Analyser
 {
@@ -91,4 +91,4 @@ std::string CriteriaNames();
 // "aha2009         AHA/ACCF/HRS 2009 (par défaut)".
 std::string CriteriaHelp(std::size_t indent);
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

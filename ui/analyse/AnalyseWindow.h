@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/AnalyseData.h"
-#include "ui/AnalyseView.h"
+#include "ui/analyse/AnalyseData.h"
+#include "ui/analyse/AnalyseView.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #include "AnalyseHook.h"
 
 #include "AnalyseSettings.h"
-#include "CommandBoundary.h"
-#include "ResultTooltips.h"
-#include "widgets/CentredOver.h"
-#include "widgets/Decoration.h"
-#include "widgets/FlatEdit.h"
+#include "ui/CommandBoundary.h"
+#include "ui/ResultTooltips.h"
+#include "ui/widgets/CentredOver.h"
+#include "ui/widgets/Decoration.h"
+#include "ui/widgets/FlatEdit.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "tools/Io.h"
+#include "cli/Io.h"
 
 #include <cerrno>
 #include <charconv>
 #include <unistd.h>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 std::ptrdiff_t FdSource::read(char *buffer, std::size_t size)
 {
@@ -150,4 +150,4 @@ std::string CountText(long long value)
     return std::string(buf, res.ptr);
 }
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

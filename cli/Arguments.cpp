@@ -1,9 +1,9 @@
-#include "tools/Arguments.h"
+#include "cli/Arguments.h"
 
 #include "calc/MeasureInput.h"
-#include "tools/Analyse.h"
+#include "cli/Analyser.h"
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::string DelimiterProblem(const std::string_view *value)
     return problem;
 }
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

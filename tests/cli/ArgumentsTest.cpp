@@ -1,7 +1,7 @@
 // The command line read on its own: modes, option values, and the first
 // problem reported.
 
-#include "tools/Arguments.h"
+#include "cli/Arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace tolvenar::tools;
+using namespace tolvenar::cli;
 
 struct ArgumentsCase
 {

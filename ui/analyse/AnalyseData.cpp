@@ -1,6 +1,6 @@
 #include "AnalyseData.h"
 
-#include "FormulaNames.h"
+#include "ui/FormulaNames.h"
 
 #include <algorithm>
 #include <charconv>

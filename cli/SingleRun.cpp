@@ -1,8 +1,8 @@
-#include "tools/SingleRun.h"
+#include "cli/SingleRun.h"
 
-#include "tools/Batch.h"
+#include "cli/Batch.h"
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 int RunSingle(const std::vector<std::string> &values, char decimalSeparator,
               const Analyser *analyser, ByteSink &out, ByteSink &diagnostics)
@@ -40,4 +40,4 @@ int FinishOutput(ByteSink &out, ByteSink &diagnostics)
     return kExitUnusable;
 }
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

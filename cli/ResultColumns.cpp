@@ -1,6 +1,6 @@
-#include "tools/ResultColumns.h"
+#include "cli/ResultColumns.h"
 
-#include "tools/Csv.h"
+#include "cli/Csv.h"
 
 #include <algorithm>
 #include <cassert>
@@ -9,7 +9,7 @@
 
 #include <sys/mman.h>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 namespace {
 
@@ -166,4 +166,4 @@ std::string Redelimited(std::string_view commaColumns, char delimiter)
     return out;
 }
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

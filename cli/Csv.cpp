@@ -1,8 +1,8 @@
-#include "tools/Csv.h"
+#include "cli/Csv.h"
 
 #include <cstdio>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
@@ -202,4 +202,4 @@ void AppendCsvField(std::string &line, std::string_view field, char delimiter)
     line.push_back('"');
 }
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

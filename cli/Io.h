@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 class ByteSource
 {
@@ -94,4 +94,4 @@ std::string FrenchReason(int error);
 // Decimal digits of a count (a line number...), without the locale.
 std::string CountText(long long value);
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

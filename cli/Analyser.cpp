@@ -1,4 +1,4 @@
-#include "tools/Analyse.h"
+#include "cli/Analyser.h"
 
 #include "calc/QtcStatistics.h"
 
@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 namespace {
 
@@ -314,4 +314,4 @@ std::string CriteriaHelp(std::size_t indent)
     return help;
 }
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

@@ -2,13 +2,13 @@
 
 // The calculator's run on one set of measures given on the command line.
 
-#include "tools/Analyse.h"
-#include "tools/Io.h"
+#include "cli/Analyser.h"
+#include "cli/Io.h"
 
 #include <string>
 #include <vector>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 // Checks the four values (SEXE FREQUENCE QT_MAX QT_MIN) and writes the 40
 // results, one "COMPONENT<tab>TEXT" line each, or the reasons on one line of
@@ -21,4 +21,4 @@ int RunSingle(const std::vector<std::string> &values, char decimalSeparator,
 // kExitUnusable, else kExitOk.
 int FinishOutput(ByteSink &out, ByteSink &diagnostics);
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

@@ -4,14 +4,14 @@
 
 #include "calc/MeasureInput.h"
 #include "calc/QTCalculation.h"
-#include "tools/Analyse.h"
-#include "tools/Io.h"
+#include "cli/Analyser.h"
+#include "cli/Io.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 // Exit statuses of the calculator.
 inline constexpr int kExitOk = 0;
@@ -69,4 +69,4 @@ using RowHandler = std::function<RowOutcome(const BatchRow &)>;
 // A row's message from `handle` is reported as "ligne N : message".
 int RunRows(ByteSource &in, ByteSink &diagnostics, char delimiter, const RowHandler &handle);
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

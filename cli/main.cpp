@@ -7,11 +7,11 @@
 
 #include "calc/MeasureInput.h"
 #include "calc/QTCalculation.h"
-#include "tools/Analyse.h"
-#include "tools/Arguments.h"
-#include "tools/Batch.h"
-#include "tools/Io.h"
-#include "tools/SingleRun.h"
+#include "cli/Analyser.h"
+#include "cli/Arguments.h"
+#include "cli/Batch.h"
+#include "cli/Io.h"
+#include "cli/SingleRun.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -90,34 +90,34 @@ public:
     Program() : m_out(STDOUT_FILENO), m_err(STDERR_FILENO, std::size_t{1} << 16) {}
     ~Program() { m_err.flush(); }
 
-    int run(const tools::Arguments &a);
+    int run(const cli::Arguments &a);
     int unusable(std::string_view message);
 
 private:
-    int batch(const std::optional<std::string> &file, const tools::BatchOptions &options);
+    int batch(const std::optional<std::string> &file, const cli::BatchOptions &options);
     int help();
 
-    tools::FdSink m_out;
-    tools::FdSink m_err;
+    cli::FdSink m_out;
+    cli::FdSink m_err;
 };
 
 int Program::unusable(std::string_view message)
 {
     m_err.write("tolvenar-calc : " + std::string(message) + "\n" +
                 "Essayez \u00ab tolvenar-calc --help \u00bb.\n");
-    return tools::kExitUnusable;
+    return cli::kExitUnusable;
 }
 
-int Program::batch(const std::optional<std::string> &file, const tools::BatchOptions &options)
+int Program::batch(const std::optional<std::string> &file, const cli::BatchOptions &options)
 {
     if (!file || *file == "-") {
-        tools::FdSource in(STDIN_FILENO);
-        return tools::RunBatch(in, m_out, m_err, options);
+        cli::FdSource in(STDIN_FILENO);
+        return cli::RunBatch(in, m_out, m_err, options);
     }
     const std::string shown = "'" + calc::EscapeControls(*file) + "'";
     const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return unusable("impossible de lire " + shown + " : " + tools::FrenchReason(errno));
+        return unusable("impossible de lire " + shown + " : " + cli::FrenchReason(errno));
     struct stat info
     {
     };
@@ -125,8 +125,8 @@ int Program::batch(const std::optional<std::string> &file, const tools::BatchOpt
         ::close(fd);
         return unusable(shown + " est un r\u00e9pertoire");
     }
-    tools::FdSource in(fd);
-    const int status = tools::RunBatch(in, m_out, m_err, options);
+    cli::FdSource in(fd);
+    const int status = cli::RunBatch(in, m_out, m_err, options);
     ::close(fd);
     return status;
 }
@@ -134,31 +134,31 @@ int Program::batch(const std::optional<std::string> &file, const tools::BatchOpt
 int Program::help()
 {
     std::string text(kHelp);
-    text.replace(text.find("%CRITERES%"), 10, tools::CriteriaHelp(24));
+    text.replace(text.find("%CRITERES%"), 10, cli::CriteriaHelp(24));
     m_out.write(text);
-    return tools::FinishOutput(m_out, m_err);
+    return cli::FinishOutput(m_out, m_err);
 }
 
-int Program::run(const tools::Arguments &a)
+int Program::run(const cli::Arguments &a)
 {
     const char decimalSeparator =
         a.decimalSeparator ? *a.decimalSeparator : calc::DecimalSeparatorFromEnvironment();
-    std::optional<tools::Analyser> analyser;
+    std::optional<cli::Analyser> analyser;
     if (a.criteria)
         analyser.emplace(*a.criteria, decimalSeparator);
-    const tools::Analyser *analyse = analyser ? &*analyser : nullptr;
+    const cli::Analyser *analyse = analyser ? &*analyser : nullptr;
     switch (a.mode) {
-    case tools::Mode::Help:
+    case cli::Mode::Help:
         return help();
-    case tools::Mode::Version:
+    case cli::Mode::Version:
         m_out.write("tolvenar-calc " TOLVENAR_VERSION "\n");
-        return tools::FinishOutput(m_out, m_err);
-    case tools::Mode::Batch:
+        return cli::FinishOutput(m_out, m_err);
+    case cli::Mode::Batch:
         return batch(a.csvFile, {decimalSeparator, a.delimiter, analyse});
-    case tools::Mode::Single:
+    case cli::Mode::Single:
         break;
     }
-    return tools::RunSingle(a.values, decimalSeparator, analyse, m_out, m_err);
+    return cli::RunSingle(a.values, decimalSeparator, analyse, m_out, m_err);
 }
 
 } // namespace
@@ -167,7 +167,7 @@ int main(int argc, char **argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     Program program;
-    const tools::ParsedArguments parsed = tools::ParseArguments(args);
+    const cli::ParsedArguments parsed = cli::ParseArguments(args);
     if (!parsed.error.empty())
         return program.unusable(parsed.error);
     return program.run(parsed.arguments);

@@ -1,10 +1,10 @@
-#include "Analyse.h"
+#include "AnalyseWindow.h"
 
 #include "AnalyseCharts.h"
 #include "AnalyseOutput.h"
 #include "ValueTable.h"
 #include "resources/Fonts.h"
-#include "ui/AnalyseSettings.h"
+#include "ui/analyse/AnalyseSettings.h"
 #include "ui/CommandBoundary.h"
 #include "ui/FormulaNames.h"
 #include "ui/MessageDlg.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 enum class Mode
 {
@@ -49,4 +49,4 @@ std::optional<char> DelimiterOf(std::string_view value);
 // missing when null.
 std::string DelimiterProblem(const std::string_view *value);
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

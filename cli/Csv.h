@@ -4,14 +4,14 @@
 // length goes through in bounded memory: a record holds at most
 // kMaxRecordBytes bytes.
 
-#include "tools/Io.h"
+#include "cli/Io.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 // The longest record read, in bytes of the file (quotes and delimiters
 // included, the line end not): far beyond any real row, small enough that
@@ -101,4 +101,4 @@ inline bool NeedsCsvQuotes(std::string_view field, char delimiter)
 // Appends one field to a line, quoted when NeedsCsvQuotes (quotes doubled).
 void AppendCsvField(std::string &line, std::string_view field, char delimiter = ',');
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

@@ -2,8 +2,8 @@
 // written, the diagnostics and the exit status. The input comes from a
 // reader that can fail part way, the output can go to /dev/full.
 
-#include "tools/Batch.h"
-#include "tools/Csv.h"
+#include "cli/Batch.h"
+#include "cli/Csv.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace tolvenar::tools;
+using namespace tolvenar::cli;
 using namespace std::string_literals;
 
 class FailingSource final : public ByteSource

@@ -5,7 +5,7 @@
 
 #include "calc/QtcCriteria.h"
 #include "calc/QtcStatistics.h"
-#include "tools/Analyse.h"
+#include "cli/Analyser.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ std::vector<std::string> ClassTexts(const std::string &lines)
 }
 
 // The analysis lines of a run whose 27 corrected results are `values`.
-std::string AnalysedLines(const tools::Analyser &analyser, const TQTMeasures &measures,
+std::string AnalysedLines(const cli::Analyser &analyser, const TQTMeasures &measures,
                           const CorrectedValues &values)
 {
     TQTResults results;
@@ -46,7 +46,7 @@ std::string AnalysedLines(const tools::Analyser &analyser, const TQTMeasures &me
 TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
 {
     for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
-        const tools::Analyser analyser(set, '.');
+        const cli::Analyser analyser(set, '.');
         for (const char *sex : {"Masculin", "F\u00e9minin"}) {
             const TQTMeasures measures{sex, 60, 400, 400};
             const QtcSex qtcSex = QtcSexFromItemText(sex);
@@ -85,7 +85,7 @@ TEST(Analyser, CountsAgreeWithTheCriteriaAtTheEdgesOf16Bits)
     // class must be those of the criteria, counted value by value.
     const int edges[] = {-40000, -32769, -32768, -32767, -1001, 32766, 32767, 32768, 40000};
     for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
-        const tools::Analyser analyser(set, '.');
+        const cli::Analyser analyser(set, '.');
         for (const char *sex : {"Masculin", "F\u00e9minin"}) {
             const TQTMeasures measures{sex, 60, 400, 400};
             const QtcSex qtcSex = QtcSexFromItemText(sex);

@@ -1,12 +1,12 @@
-#include "tools/Batch.h"
+#include "cli/Batch.h"
 
-#include "tools/Csv.h"
-#include "tools/ResultColumns.h"
+#include "cli/Csv.h"
+#include "cli/ResultColumns.h"
 
 #include <array>
 #include <cstddef>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 namespace {
 
@@ -337,4 +337,4 @@ int RunRows(ByteSource &in, ByteSink &diagnostics, char delimiter, const RowHand
     return BatchRun(in, nullptr, diagnostics, {'.', delimiter, nullptr}, &handle).run();
 }
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

@@ -9,7 +9,7 @@
 // between runs.
 
 #include "calc/QTCalculation.h"
-#include "tools/Analyse.h"
+#include "cli/Analyser.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tolvenar::tools {
+namespace tolvenar::cli {
 
 class ResultColumns
 {
@@ -66,4 +66,4 @@ private:
 // with `delimiter` instead.
 std::string Redelimited(std::string_view commaColumns, char delimiter);
 
-} // namespace tolvenar::tools
+} // namespace tolvenar::cli

@@ -1,7 +1,7 @@
 // The CSV reader and writer of the calculator on their own: the record
 // boundaries, quotes and line numbers that the batch relies on.
 
-#include "tools/Csv.h"
+#include "cli/Csv.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 
 namespace {
 
-using tolvenar::tools::AppendCsvField;
-using tolvenar::tools::ByteSource;
-using tolvenar::tools::CsvProblem;
-using tolvenar::tools::CsvReader;
-using tolvenar::tools::CsvRecord;
-using tolvenar::tools::kMaxRecordBytes;
+using tolvenar::cli::AppendCsvField;
+using tolvenar::cli::ByteSource;
+using tolvenar::cli::CsvProblem;
+using tolvenar::cli::CsvReader;
+using tolvenar::cli::CsvRecord;
+using tolvenar::cli::kMaxRecordBytes;
 
 // Hands out a text a few bytes at a time, as a pipe may, and fails with EIO
 // once `failAt` bytes are out.
