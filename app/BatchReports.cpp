@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchReports.h"
 
 #include "ReportWriter.h"
 #include "calc/MeasureInput.h"
-#include "reports/ExportFilters.h"
 #include "cli/Batch.h"
 #include "cli/Io.h"
+#include "reports/ExportFilters.h"
 
 #include <QString>
 

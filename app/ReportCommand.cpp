@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportCommand.h"
 
 #include "BatchReports.h"
 #include "ReportWriter.h"
 #include "calc/MeasureInput.h"
-#include "reports/ExportFilters.h"
 #include "cli/Arguments.h"
+#include "reports/ExportFilters.h"
 #include "ui/Application.h"
 
 #include <cstring>

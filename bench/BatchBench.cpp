@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows per second of the CSV batch on one core, on an in-memory file so that
 // the figure is the calculator's and not the disk's.
 //   build/bench/bench_batch    (/0 without --analyse, /1 with it;
@@ -56,8 +57,7 @@ void RunRows(benchmark::State &state, int passes, bool analysed)
         tolvenar::cli::StreamSource source(in);
         CountingSink sink;
         CountingSink diagnostics;
-        const int status =
-            tolvenar::cli::RunBatch(source, sink, diagnostics, {',', ',', analyse});
+        const int status = tolvenar::cli::RunBatch(source, sink, diagnostics, {',', ',', analyse});
         if (status != tolvenar::cli::kExitOk)
             state.SkipWithError("the batch reported bad rows");
         benchmark::DoNotOptimize(sink.bytes);
@@ -111,7 +111,7 @@ void BM_BatchAnalysisRatio(benchmark::State &state)
             CountingSink diagnostics;
             const double start = ThreadCpuSeconds();
             const int status = tolvenar::cli::RunBatch(source, sink, diagnostics,
-                                                         {',', ',', mode ? &analyser : nullptr});
+                                                       {',', ',', mode ? &analyser : nullptr});
             seconds[mode] += ThreadCpuSeconds() - start;
             if (status != tolvenar::cli::kExitOk)
                 state.SkipWithError("the batch reported bad rows");

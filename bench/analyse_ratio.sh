@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What --analyse adds to tolvenar-calc --csv end to end, on a generated file
 # of random rows in which no row repeats (each one computed), output to
 # /dev/null: PAIRS runs of each, alternated, one core, user + system CPU time.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times tolvenar-calc --csv end to end on a generated file of a million rows
 # (the input domain cycled), on one core, output to /dev/null.
 #   bench/batch_million.sh [path/to/tolvenar-calc [OPTION...]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // RFC 4180 reading and writing, one record at a time, so that a file of any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tolvenar-calc: the QT calculation without the window, for one set of
 // measures or a CSV file of them.
 //

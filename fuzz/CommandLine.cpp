@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's command line and runs on any bytes: arguments (split at
 // NUL bytes) then, after a second NUL, a CSV. The promises checked:
 //  - an unusable command line is one clean line of reasons;
@@ -76,8 +77,8 @@ void CheckBatch(const cli::Arguments &a, const cli::Analyser *analyser, std::str
     fuzz::MemorySource source(csv, piece);
     fuzz::StringSink out;
     fuzz::StringSink err;
-    const int status = cli::RunBatch(source, out, err,
-                                       {a.decimalSeparator.value_or('.'), a.delimiter, analyser});
+    const int status =
+        cli::RunBatch(source, out, err, {a.decimalSeparator.value_or('.'), a.delimiter, analyser});
     fuzz::Check(status >= 0 && status <= 2, "a known status");
     fuzz::Check(fuzz::CleanLines(err.text), "batch diagnostics are clean lines", err.text);
     if (out.text.empty()) {
@@ -99,8 +100,7 @@ void CheckBatch(const cli::Arguments &a, const cli::Analyser *analyser, std::str
     std::size_t r = 1;
     for (; r < input.size(); ++r) {
         const cli::CsvRecord &in = input[r];
-        if (in.problem == cli::CsvProblem::TooLong ||
-            in.problem == cli::CsvProblem::ReadError) {
+        if (in.problem == cli::CsvProblem::TooLong || in.problem == cli::CsvProblem::ReadError) {
             stopped = true; // reported, not written
             break;
         }
@@ -122,8 +122,7 @@ void CheckBatch(const cli::Arguments &a, const cli::Analyser *analyser, std::str
         fuzz::Check(results == erreur.empty(), "results exactly when erreur is empty");
         if (!erreur.empty()) {
             anyBad = true;
-            expectedErr +=
-                "ligne " + cli::CountText(in.line) + " : " + std::string(erreur) + "\n";
+            expectedErr += "ligne " + cli::CountText(in.line) + " : " + std::string(erreur) + "\n";
         }
     }
     if (stopped)

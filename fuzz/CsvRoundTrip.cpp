@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader and writer on any bytes: records stay within their bound,
 // line numbers only grow, reading in small pieces changes nothing, and every
 // record read whole is written back and read again as the same fields.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a layer includes a header of a layer above it.
 
     scripts/check-layers.py [ROOT]

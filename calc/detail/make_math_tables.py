@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes ExtendedMathTables.h: the constants and tables of ExtendedMath.h,
 each the x87 extended value (64-bit significand) nearest to the exact number,
 computed with 60-digit decimal arithmetic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tolvenar-calc --analyse: the class of each corrected QT under a criteria
 // set, the statistics of the 27 values and the counts per class, as lines in
 // single-run mode and as columns with --csv. Expected classes come from the

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis columns classify through precomputed steps per sex: they must
 // give, for every value a run can show and beyond, the class the criteria
 // give directly (whose boundaries the calc tests check against the published
 // rows).
 
+#include "cli/Analyser.h"
 #include "calc/QtcCriteria.h"
 #include "calc/QtcStatistics.h"
-#include "cli/Analyser.h"
 
 #include <gtest/gtest.h>
 

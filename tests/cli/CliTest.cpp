@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line calculator's single-run and CSV modes, run as a user runs them.
 
 #include "CliRun.h"

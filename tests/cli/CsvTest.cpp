@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader and writer of the calculator on their own: the record
 // boundaries, quotes and line numbers that the batch relies on.
 

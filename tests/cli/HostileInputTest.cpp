@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch against inputs meant to break it: every case states the records
 // written, the diagnostics and the exit status. The input comes from a
 // reader that can fail part way, the output can go to /dev/full.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layering check passes on the tree and fails, naming the file and line,
 # on copies of it where one layer includes a header of a layer above it.
 #   layers_test.sh SOURCE_DIR

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalyseWindow.h"
 
 #include "AnalyseCharts.h"
 #include "AnalyseOutput.h"
 #include "ValueTable.h"
 #include "resources/Fonts.h"
-#include "ui/analyse/AnalyseSettings.h"
 #include "ui/CommandBoundary.h"
 #include "ui/FormulaNames.h"
 #include "ui/MessageDlg.h"
 #include "ui/WindowLook.h"
+#include "ui/analyse/AnalyseSettings.h"
 #include "ui/widgets/GradPan.h"
 
 #include <QClipboard>
