@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportCommand.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
@@ -6,7 +7,7 @@
 #include "ui/Platform.h"
 #include "ui/Principal.h"
 #include "ui/Propos.h"
-#include "ui/TracingHook.h"
+#include "ui/tracing/TracingHook.h"
 
 #include <csignal>
 #include <cstring>
@@ -28,7 +29,8 @@ constexpr char kHelp[] =
     "  --help, -h       affiche cette aide.\n"
     "  --version        affiche la version.\n"
     "  -platform NOM    syst\u00e8me de fen\u00eatres de Qt (xcb, wayland, offscreen\u2026).\n"
-    "  FICHIER          un \u00e9lectrocardiogramme num\u00e9rique \u00e0 ouvrir dans la fen\u00eatre\n"
+    "  FICHIER          un \u00e9lectrocardiogramme num\u00e9rique \u00e0 ouvrir dans la "
+    "fen\u00eatre\n"
     "                   \u00ab Mesure sur le trac\u00e9 \u00bb au d\u00e9marrage.\n"
     "  --exporter       \u00e9crit le rapport dans FICHIER sans ouvrir de fen\u00eatre, comme\n"
     "                   l'ic\u00f4ne d'enregistrement :\n"

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's frame, decoration, icon row and the commands it starts.
 
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
-#include "AnalyseHook.h"
 #include "Application.h"
 #include "ClipboardSummary.h"
 #include "CommandBoundary.h"
@@ -11,12 +11,13 @@
 #include "Formules.h"
 #include "HelpViewer.h"
 #include "Propos.h"
-#include "TracingHook.h"
-#include "tracing/TracingFile.h"
+#include "analyse/AnalyseHook.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "reports/Printing.h"
 #include "resources/Help.h"
+#include "tracing/TracingFile.h"
+#include "tracing/TracingHook.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/CentredOver.h"
 #include "widgets/ClickImage.h"

@@ -8,9 +8,9 @@
 #include "tests/support/SyntheticEcg.h"
 #include "tests/ui/PrincipalFixture.h"
 
-#include "ui/TracingHook.h"
 #include "ui/tracing/PaperView.h"
 #include "ui/tracing/RecordingSource.h"
+#include "ui/tracing/TracingHook.h"
 #include "ui/tracing/TracingWindow.h"
 
 #include <QMimeData>
