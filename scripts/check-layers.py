@@ -6,10 +6,11 @@
 
 The layers and what each may include (its own headers always):
     calc       nothing else, and no Qt header
+    ecg        nothing else, and no Qt header
     cli        calc
     resources  nothing else
     reports    calc, resources
-    ui         calc, resources, reports
+    ui         calc, ecg, resources, reports
     app        calc, resources, reports, ui, cli (the command-line
                export of a CSV reads it as tolvenar-calc does)
 tests/ and bench/ may include anything. A quoted include is looked up beside
@@ -24,10 +25,11 @@ import sys
 
 ALLOWED = {
     "calc": set(),
+    "ecg": set(),
     "cli": {"calc"},
     "resources": set(),
     "reports": {"calc", "resources"},
-    "ui": {"calc", "resources", "reports"},
+    "ui": {"calc", "ecg", "resources", "reports"},
     "app": {"calc", "resources", "reports", "ui", "cli"},
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
@@ -67,8 +69,8 @@ def check(root):
                             continue
                         kind, name = match.groups()
                         if kind == "<":
-                            if layer == "calc" and re.match(r"Q[A-Za-z]*(/|$)", name):
-                                faults.append(f"{shown}:{number}: calc includes Qt header <{name}>")
+                            if layer in ("calc", "ecg") and re.match(r"Q[A-Za-z]*(/|$)", name):
+                                faults.append(f"{shown}:{number}: {layer} includes Qt header <{name}>")
                             continue
                         target = included_layer(root, source, name)
                         if target and target != layer and target not in ALLOWED[layer]:

@@ -21,12 +21,15 @@ cases=(
   'ui/widgets/Magnetic.cpp|#include "../../app/Hypothetical.h"|ui/widgets/Magnetic.cpp:1: ui includes "../../app/Hypothetical.h" of layer app'
   'cli/Batch.cpp|#include "resources/Fonts.h"|cli/Batch.cpp:1: cli includes "resources/Fonts.h" of layer resources'
   'resources/Fonts.cpp|#include "reports/Impression.h"|resources/Fonts.cpp:1: resources includes "reports/Impression.h" of layer reports'
+  'ecg/Delineation.cpp|#include <QString>|ecg/Delineation.cpp:1: ecg includes Qt header <QString>'
+  'ecg/Delineation.cpp|#include "calc/QTCalculation.h"|ecg/Delineation.cpp:1: ecg includes "calc/QTCalculation.h" of layer calc'
+  'calc/TextForms.cpp|#include "ecg/Recording.h"|calc/TextForms.cpp:1: calc includes "ecg/Recording.h" of layer ecg'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file line want <<<"$c"
   rm -rf "$work/tree"
   mkdir "$work/tree"
-  for layer in calc cli resources reports ui app; do cp -r "$src/$layer" "$work/tree/"; done
+  for layer in calc ecg cli resources reports ui app; do cp -r "$src/$layer" "$work/tree/"; done
   touch "$work/tree/app/Hypothetical.h"
   { echo "$line"; cat "$src/$file"; } >"$work/tree/$file"
   status=0
@@ -38,7 +41,7 @@ done
 # Allowed directions stay allowed: app may include any layer, tests anything.
 rm -rf "$work/tree"
 mkdir "$work/tree"
-for layer in calc cli resources reports ui app; do cp -r "$src/$layer" "$work/tree/"; done
+for layer in calc ecg cli resources reports ui app; do cp -r "$src/$layer" "$work/tree/"; done
 { echo '#include "calc/QTCalculation.h"'; echo '#include "resources/Fonts.h"'; cat "$src/app/main.cpp"; } \
   >"$work/tree/app/main.cpp"
 out=$(python3 "$script" "$work/tree") || fail "allowed includes reported: $out"

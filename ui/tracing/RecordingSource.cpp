@@ -22,35 +22,6 @@ QString utf8(const std::string &s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// The summary the calculator takes, from the marks as they stand now.
-ecg::QtSummary summarize(const ecg::Delineation &d)
-{
-    ecg::QtSummary s;
-    if (d.meanRrMs && *d.meanRrMs > 0)
-        s.heartRate = 60000.0 / *d.meanRrMs;
-    std::optional<double> earliestOnset;
-    std::optional<double> latestEnd;
-    for (const ecg::LeadDelineation &lead : d.leads) {
-        const std::optional<double> qt = lead.qtMs();
-        if (!qt)
-            continue;
-        earliestOnset =
-            std::min(earliestOnset.value_or(*lead.qrsOnset.timeMs), *lead.qrsOnset.timeMs);
-        latestEnd = std::max(latestEnd.value_or(*lead.tEnd.timeMs), *lead.tEnd.timeMs);
-        if (!s.qtMaxMs || *qt > *s.qtMaxMs) {
-            s.qtMaxMs = qt;
-            s.qtMaxLead = lead.lead;
-        }
-        if (!s.qtMinMs || *qt < *s.qtMinMs) {
-            s.qtMinMs = qt;
-            s.qtMinLead = lead.lead;
-        }
-    }
-    if (earliestOnset && latestEnd)
-        s.globalQtMs = *latestEnd - *earliestOnset;
-    return s;
-}
-
 } // namespace
 
 PaperLayout layoutPaper(int leadCount, double stripMs, double medianMs, int rhythmLead,
@@ -381,7 +352,7 @@ void RecordingSource::setLeadExcluded(int row, bool excluded)
 
 ecg::QtSummary RecordingSource::summary() const
 {
-    return summarize(m_delineation);
+    return ecg::Summarise(m_delineation);
 }
 
 QString RecordingSource::machineMeasures() const
