@@ -186,14 +186,18 @@ void PaperView::paintGrid(QPainter &p, const QRectF &exposed) const
 {
     const PaperScale s = scale();
     const QRectF mm(toMm(exposed.topLeft()), toMm(exposed.bottomRight()));
+    const QRect area = exposed.toAlignedRect();
+    // One-pixel solid rectangles: a fill is several times cheaper than a
+    // stroked line, and the grid is most of what a frame draws.
     auto lines = [&](double step, QColor colour) {
-        p.setPen(QPen(colour, 0));
         for (double x : gridLines(mm.left(), mm.right(), step))
-            p.drawLine(QPointF(std::round(mmToPx(x, s)) + 0.5, exposed.top()),
-                       QPointF(std::round(mmToPx(x, s)) + 0.5, exposed.bottom()));
+            p.fillRect(
+                QRect(static_cast<int>(std::lround(mmToPx(x, s))), area.top(), 1, area.height()),
+                colour);
         for (double y : gridLines(mm.top(), mm.bottom(), step))
-            p.drawLine(QPointF(exposed.left(), std::round(mmToPx(y, s)) + 0.5),
-                       QPointF(exposed.right(), std::round(mmToPx(y, s)) + 0.5));
+            p.fillRect(
+                QRect(area.left(), static_cast<int>(std::lround(mmToPx(y, s))), area.width(), 1),
+                colour);
     };
     // Under two pixels a millimetre, the fine lines would paint the paper pink.
     if (s.pxPerMm >= 2.0)

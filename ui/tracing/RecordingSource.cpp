@@ -230,7 +230,9 @@ void RecordingSource::paint(QPainter &painter, const PaperScale &scale,
                               static_cast<std::size_t>(box.lead) < m_delineation.leads.size() &&
                               m_delineation.leads[static_cast<std::size_t>(box.lead)].exclusion !=
                                   ecg::LeadExclusion::None;
-        painter.setPen(QPen(excluded ? kExcludedColour : kTraceColour, 1.2));
+        QPen trace(excluded ? kExcludedColour : kTraceColour, 1.0);
+        trace.setCosmetic(true);
+        painter.setPen(trace);
         painter.drawPolyline(lines[i]);
         // The short bar an electrocardiograph prints where one lead gives way
         // to the next.
