@@ -23,7 +23,7 @@ enum class Sex
 
 struct Lead
 {
-    std::string name;          // "I", "II", ... "V6", or the file's own name
+    std::string name;           // "I", "II", ... "V6", or the file's own name
     std::vector<float> samples; // µV, baseline already removed as the file states
     // Samples at the file's digital limits: the signal there was not recorded.
     std::vector<std::uint32_t> clippedSamples;
@@ -55,6 +55,7 @@ enum class FiducialKind
     QrsOnset,
     QrsOffset,
     TOffset,
+    QrsFiducial, // the machine's reference point of the beat (usually the R peak)
     Other,
 };
 
@@ -76,6 +77,9 @@ struct Recording
     std::optional<int> ageYears;
     MachineMeasures machine;
     std::vector<Fiducial> machineFiducials;
+    // Signal the file holds after the strip's end that was not read (a long
+    // Holter export): nothing is measured there.
+    double unreadSeconds = 0;
 };
 
 } // namespace tolvenar::ecg
