@@ -6,12 +6,13 @@
 
 The layers and what each may include (its own headers always):
     calc       nothing else, and no Qt header
-    ecg        nothing else, and no Qt header
-    cli        calc
+    ecg        nothing else, and no Qt header (beside calc: neither includes
+               the other)
+    cli        calc, ecg
     resources  nothing else
     reports    calc, resources
     ui         calc, ecg, resources, reports
-    app        calc, resources, reports, ui, cli (the command-line
+    app        calc, ecg, resources, reports, ui, cli (the command-line
                export of a CSV reads it as tolvenar-calc does)
 tests/ and bench/ may include anything. A quoted include is looked up beside
 the including file first, then from the root, as the compiler does with the
@@ -26,11 +27,11 @@ import sys
 ALLOWED = {
     "calc": set(),
     "ecg": set(),
-    "cli": {"calc"},
+    "cli": {"calc", "ecg"},
     "resources": set(),
     "reports": {"calc", "resources"},
     "ui": {"calc", "ecg", "resources", "reports"},
-    "app": {"calc", "resources", "reports", "ui", "cli"},
+    "app": {"calc", "ecg", "resources", "reports", "ui", "cli"},
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -70,7 +71,8 @@ def check(root):
                         kind, name = match.groups()
                         if kind == "<":
                             if layer in ("calc", "ecg") and re.match(r"Q[A-Za-z]*(/|$)", name):
-                                faults.append(f"{shown}:{number}: {layer} includes Qt header <{name}>")
+                                faults.append(
+                                    f"{shown}:{number}: {layer} includes Qt header <{name}>")
                             continue
                         target = included_layer(root, source, name)
                         if target and target != layer and target not in ALLOWED[layer]:

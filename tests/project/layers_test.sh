@@ -24,6 +24,10 @@ cases=(
   'ecg/Delineation.cpp|#include <QString>|ecg/Delineation.cpp:1: ecg includes Qt header <QString>'
   'ecg/Delineation.cpp|#include "calc/QTCalculation.h"|ecg/Delineation.cpp:1: ecg includes "calc/QTCalculation.h" of layer calc'
   'calc/TextForms.cpp|#include "ecg/Recording.h"|calc/TextForms.cpp:1: calc includes "ecg/Recording.h" of layer ecg'
+  'ecg/Reader.cpp|#include "calc/QTCalculation.h"|ecg/Reader.cpp:1: ecg includes "calc/QTCalculation.h" of layer calc'
+  'calc/TextForms.cpp|#include "ecg/Reader.h"|calc/TextForms.cpp:1: calc includes "ecg/Reader.h" of layer ecg'
+  'ecg/CsvReader.cpp|#include <QFile>|ecg/CsvReader.cpp:1: ecg includes Qt header <QFile>'
+  'ecg/Reader.cpp|#include "cli/Batch.h"|ecg/Reader.cpp:1: ecg includes "cli/Batch.h" of layer cli'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file line want <<<"$c"
@@ -44,5 +48,6 @@ mkdir "$work/tree"
 for layer in calc ecg cli resources reports ui app; do cp -r "$src/$layer" "$work/tree/"; done
 { echo '#include "calc/QTCalculation.h"'; echo '#include "resources/Fonts.h"'; cat "$src/app/main.cpp"; } \
   >"$work/tree/app/main.cpp"
+{ echo '#include "ecg/Reader.h"'; cat "$src/cli/Batch.cpp"; } >"$work/tree/cli/Batch.cpp"
 out=$(python3 "$script" "$work/tree") || fail "allowed includes reported: $out"
 echo "layering check: all cases passed"
