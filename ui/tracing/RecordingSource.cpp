@@ -280,7 +280,11 @@ std::vector<MarkSpot> RecordingSource::markSpots(const PaperScale &scale) const
             spot.mark = markOf(box.lead, kind);
             spot.kind = kind;
             spot.manual = mark->method == ecg::PointMethod::Manual;
-            spot.topMm = box.topMm + 0.1 * box.heightMm;
+            // Across the whole median beat, where the marks are judged; a
+            // short tick under each beat of the strip, so that the strip
+            // stays readable.
+            const bool median = box.kind == TraceBox::Median;
+            spot.topMm = box.topMm + (median ? 0.1 : 0.8) * box.heightMm;
             spot.bottomMm = box.topMm + 0.95 * box.heightMm;
             auto place = [&](double t) {
                 if (t < box.t0Ms || t > box.t0Ms + box.durationMs)
@@ -288,7 +292,7 @@ std::vector<MarkSpot> RecordingSource::markSpots(const PaperScale &scale) const
                 spot.xMm = box.leftMm + msToMm(t - box.t0Ms, scale);
                 spots.push_back(spot);
             };
-            if (box.kind == TraceBox::Median) {
+            if (median) {
                 place(*mark->timeMs);
                 continue;
             }

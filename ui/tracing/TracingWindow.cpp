@@ -173,16 +173,20 @@ void TracingWindow::buildToolbar()
     auto *zoomCaption = new QLabel(QStringLiteral("Zoom"), bar);
     zoomCaption->setFont(bold);
     row->addWidget(zoomCaption);
-    connect(button("BoutonZoomMoins", QStringLiteral("−")), &QPushButton::clicked, this,
-            [this] { zoomBy(-1); });
+    QPushButton *zoomOut = button("BoutonZoomMoins", QStringLiteral("−"));
+    zoomOut->setFixedWidth(28);
+    zoomOut->setAccessibleName(QStringLiteral("Réduire"));
+    connect(zoomOut, &QPushButton::clicked, this, [this] { zoomBy(-1); });
     m_zoom = new QLabel(QStringLiteral("100 %"), bar);
     m_zoom->setObjectName(QStringLiteral("LabelZoom"));
     m_zoom->setFont(plain);
     m_zoom->setMinimumWidth(44);
     m_zoom->setAlignment(Qt::AlignCenter);
     row->addWidget(m_zoom);
-    connect(button("BoutonZoomPlus", QStringLiteral("+")), &QPushButton::clicked, this,
-            [this] { zoomBy(1); });
+    QPushButton *zoomIn = button("BoutonZoomPlus", QStringLiteral("+"));
+    zoomIn->setFixedWidth(28);
+    zoomIn->setAccessibleName(QStringLiteral("Agrandir"));
+    connect(zoomIn, &QPushButton::clicked, this, [this] { zoomBy(1); });
     connect(button("BoutonTailleReelle", QStringLiteral("Taille réelle")), &QPushButton::clicked,
             this, [this] { trueSize(); });
     row->addSpacing(12);
