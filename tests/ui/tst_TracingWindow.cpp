@@ -269,6 +269,44 @@ private slots:
         compareAllFields(*m_form, expectedTexts("Féminin", 90, 430, 390));
     }
 
+    // The real resting ECG Debian ships with pydicom (a woman of 42; the
+    // machine measured RR 982 ms and QT 368 ms), as `tolvenar FICHIER` opens it.
+    void theRealRecordingOpensAndReports()
+    {
+        const QString path = qEnvironmentVariable("TOLVENAR_ECG_DICOM");
+        if (path.isEmpty())
+            QSKIP("TOLVENAR_ECG_DICOM names no recording");
+        QVERIFY(m_form->tracing()->openFile(path));
+        TracingWindow *w = window();
+        QVERIFY(w->isVisible());
+        QCOMPARE(label("LabelFichier"), QStringLiteral("waveform_ecg.dcm"));
+        QCOMPARE(w->source()->leadRows().size(), std::size_t(12));
+        QVERIFY2(label("LabelAppareil").contains(QStringLiteral("QT 368 ms")),
+                 qPrintable(label("LabelAppareil")));
+        QVERIFY2(label("LabelSexe").contains(QStringLiteral("Féminin")),
+                 qPrintable(label("LabelSexe")));
+        const ecg::QtSummary s = w->source()->summary();
+        QVERIFY(s.globalQtMs && std::abs(*s.globalQtMs - 368) <= 10);
+        // Every retained lead has both marks drawn on its median beat.
+        const auto rows = w->source()->leadRows();
+        for (int lead = 0; lead < 12; ++lead) {
+            if (!rows[std::size_t(lead)].qtMs)
+                continue;
+            for (auto kind : {MarkSpot::QrsOnset, MarkSpot::TEnd})
+                QVERIFY2(medianSpot(*paper(), RecordingSource::markOf(lead, kind)).mark >= 0,
+                         qPrintable(rows[std::size_t(lead)].lead));
+        }
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BoutonReporter")),
+                          Qt::LeftButton);
+        // 60 000 / 982 ms: 61 beats/min; the QTs to the nearest 5 ms.
+        const int qtMax = 5 * int(std::floor(*s.qtMaxMs / 5 + 0.5));
+        const int qtMin = 5 * int(std::floor(*s.qtMinMs / 5 + 0.5));
+        QCOMPARE(spin("EDITFREQUENCE")->value(), 61);
+        QCOMPARE(spin("EDITMAXIMAL")->value(), qtMax);
+        QCOMPARE(spin("EditMINIMAL")->value(), qtMin);
+        compareAllFields(*m_form, expectedTexts("Féminin", 61, qtMax, qtMin));
+    }
+
     void aMeasureOutsideTheDomainIsRefused()
     {
         // 8 beats/min: under the calculator's 10.
