@@ -18,7 +18,7 @@ cmake --build "$build" --parallel "$(nproc)"
 # New inputs go to a scratch folder; the seeds in the repository stay as they are.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in csv_roundtrip command_line; do
+for target in csv_roundtrip command_line ecg_dicom ecg_aecg ecg_edf ecg_csv; do
   mkdir -p "$scratch/$target"
   echo "fuzz_$target: ${seconds} s"
   status=0
