@@ -359,11 +359,13 @@ bool LengthsWithinFile(std::string_view bytes)
     std::size_t at = 132;
     bool explicitVr = true, bigEndian = false, inMeta = true;
     const auto u16 = [&](std::size_t p, bool big) {
-        const auto b0 = static_cast<unsigned char>(bytes[p]), b1 = static_cast<unsigned char>(bytes[p + 1]);
+        const auto b0 = static_cast<unsigned char>(bytes[p]),
+                   b1 = static_cast<unsigned char>(bytes[p + 1]);
         return static_cast<unsigned>(big ? (b0 << 8 | b1) : (b1 << 8 | b0));
     };
     const auto u32 = [&](std::size_t p, bool big) {
-        return big ? (u16(p, true) << 16 | u16(p + 2, true)) : (u16(p + 2, false) << 16 | u16(p, false));
+        return big ? (u16(p, true) << 16 | u16(p + 2, true))
+                   : (u16(p + 2, false) << 16 | u16(p, false));
     };
     std::string syntax;
     while (at + 8 <= bytes.size()) {
@@ -399,9 +401,9 @@ bool LengthsWithinFile(std::string_view bytes)
         } else {
             length = u32(at + 4, big);
             // Implicit VR: a sequence is known by the item that starts its value.
-            walkInto = length == 0xFFFFFFFF ||
-                       (at + 12 <= bytes.size() && u16(at + 8, false) == 0xFFFE &&
-                        u16(at + 10, false) == 0xE000);
+            walkInto =
+                length == 0xFFFFFFFF || (at + 12 <= bytes.size() && u16(at + 8, false) == 0xFFFE &&
+                                         u16(at + 10, false) == 0xE000);
         }
         if (inMeta && group == 0x0002 && element == 0x0010 && at + header + length <= bytes.size())
             syntax = std::string(detail::Trim(std::string_view(bytes).substr(at + header, length)));

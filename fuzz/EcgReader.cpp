@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ecg::ReadOptions options;
     options.csvRateHz = 250;
     CheckResult(ecg::ReadCsv(bytes, options));
-    fuzz::Check(ecg::DetectFormat(bytes) != ecg::FileFormat::Edf || size >= 256, "EDF needs a header");
+    fuzz::Check(ecg::DetectFormat(bytes) != ecg::FileFormat::Edf || size >= 256,
+                "EDF needs a header");
 #endif
     return 0;
 }
