@@ -122,14 +122,14 @@ std::optional<Stamp> Timestamp(std::string_view text)
     };
     const auto y = digits(0, 4), m = digits(4, 2), d = digits(6, 2);
     const auto hh = digits(8, 2), mm = digits(10, 2);
-    if (!y || !m || !d || !hh || !mm || *m < 1 || *m > 12)
+    if (!y || !m || !d || !hh || !mm || *m < 1 || *m > 12 || *y < 0)
         return std::nullopt;
     double seconds = 0;
     if (text.size() > 12) {
         std::string_view rest = text.substr(12);
         rest = rest.substr(0, rest.find_first_of("+-"));
         const auto parsed = detail::ParseNumber(rest);
-        if (!parsed)
+        if (!parsed || *parsed < 0 || *parsed >= 61)
             return std::nullopt;
         seconds = *parsed;
     }
