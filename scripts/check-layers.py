@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a layer includes a header of a layer above it.
 
     scripts/check-layers.py [ROOT]
 
 The layers and what each may include (its own headers always):
     calc       nothing else, and no Qt header
-    tools      calc
+    cli        calc
     resources  nothing else
     reports    calc, resources
     ui         calc, resources, reports
-    app        calc, resources, reports, ui, tools (the command-line
+    app        calc, resources, reports, ui, cli (the command-line
                export of a CSV reads it as tolvenar-calc does)
 tests/ and bench/ may include anything. A quoted include is looked up beside
 the including file first, then from the root, as the compiler does with the
@@ -23,11 +24,11 @@ import sys
 
 ALLOWED = {
     "calc": set(),
-    "tools": {"calc"},
+    "cli": {"calc"},
     "resources": set(),
     "reports": {"calc", "resources"},
     "ui": {"calc", "resources", "reports"},
-    "app": {"calc", "resources", "reports", "ui", "tools"},
+    "app": {"calc", "resources", "reports", "ui", "cli"},
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
