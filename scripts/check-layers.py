@@ -6,11 +6,13 @@
 
 The layers and what each may include (its own headers always):
     calc       nothing else, and no Qt header
-    cli        calc
+    ecg        nothing else, and no Qt header (beside calc: neither includes
+               the other)
+    cli        calc, ecg
     resources  nothing else
     reports    calc, resources
-    ui         calc, resources, reports
-    app        calc, resources, reports, ui, cli (the command-line
+    ui         calc, ecg, resources, reports
+    app        calc, ecg, resources, reports, ui, cli (the command-line
                export of a CSV reads it as tolvenar-calc does)
 tests/ and bench/ may include anything. A quoted include is looked up beside
 the including file first, then from the root, as the compiler does with the
@@ -24,11 +26,12 @@ import sys
 
 ALLOWED = {
     "calc": set(),
-    "cli": {"calc"},
+    "ecg": set(),
+    "cli": {"calc", "ecg"},
     "resources": set(),
     "reports": {"calc", "resources"},
-    "ui": {"calc", "resources", "reports"},
-    "app": {"calc", "resources", "reports", "ui", "cli"},
+    "ui": {"calc", "ecg", "resources", "reports"},
+    "app": {"calc", "ecg", "resources", "reports", "ui", "cli"},
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -67,8 +70,9 @@ def check(root):
                             continue
                         kind, name = match.groups()
                         if kind == "<":
-                            if layer == "calc" and re.match(r"Q[A-Za-z]*(/|$)", name):
-                                faults.append(f"{shown}:{number}: calc includes Qt header <{name}>")
+                            if layer in ("calc", "ecg") and re.match(r"Q[A-Za-z]*(/|$)", name):
+                                faults.append(
+                                    f"{shown}:{number}: {layer} includes Qt header <{name}>")
                             continue
                         target = included_layer(root, source, name)
                         if target and target != layer and target not in ALLOWED[layer]:
