@@ -27,7 +27,7 @@ enum class PointMethod
 enum class LeadExclusion
 {
     None,
-    Missing, // no samples
+    Missing, // no samples, or a flat line: nothing was recorded
     Clipped, // saturated where the beat lies
     FlatT,   // T wave too small to place its end
     Noisy,   // too much noise around the T end
@@ -48,12 +48,25 @@ struct LeadDelineation
     Mark qrsOnset;
     Mark tEnd;
     LeadExclusion exclusion = LeadExclusion::None;
+    // The T wave's peak on the median beat, from the PR-segment level (µV,
+    // negative for an inverted T); empty where no T was looked for.
+    std::optional<double> tAmplitudeUv;
     std::optional<double> qtMs() const
     {
         if (exclusion != LeadExclusion::None || !qrsOnset.timeMs || !tEnd.timeMs)
             return std::nullopt;
         return *tEnd.timeMs - *qrsOnset.timeMs;
     }
+};
+
+// Why a beat was left out of the median beat.
+enum class BeatExclusion
+{
+    None,
+    Edge,       // its window runs past the strip's start or end
+    Premature,  // RR before it well under the strip's median RR
+    Morphology, // QRS unlike the other beats' (ectopic, aberrant, artefact)
+    Noisy,      // far from the median beat over its whole window
 };
 
 // One beat of the strip, in ms from the strip's start.
@@ -63,6 +76,19 @@ struct Beat
     bool usedInMedian = true; // false: premature, noisy or at the strip's edge
     std::optional<double> qrsOnsetMs;
     std::optional<double> tEndMs;
+    BeatExclusion exclusion = BeatExclusion::None;
+    PointMethod qrsOnsetMethod = PointMethod::None;
+    PointMethod tEndMethod = PointMethod::None;
+};
+
+// Why a recording gave no beats at all.
+enum class DelineationProblem
+{
+    None,
+    NoSamplingRate, // rate missing, zero or too low to see a QRS
+    NoLeads,        // no lead with samples
+    TooShort,       // under two seconds of signal
+    NoBeats,        // no QRS found, or none usable for a median beat
 };
 
 struct Delineation
@@ -74,6 +100,7 @@ struct Delineation
     // (negative: the window starts before the R peak).
     double medianBeatStartMs = 0;
     std::vector<LeadDelineation> leads;
+    DelineationProblem problem = DelineationProblem::None;
 };
 
 // The numbers the calculator takes, recomputed from the marks and exclusions
@@ -87,5 +114,12 @@ struct QtSummary
     std::string qtMaxLead;
     std::string qtMinLead;
 };
+
+// Finds the beats, builds the median beats and places the marks; the leads
+// come out in the recording's order, one per strip lead.
+Delineation Delineate(const Recording &recording);
+
+// Cheap (a pass over the leads): meant to run again on every moved mark.
+QtSummary Summarise(const Delineation &delineation);
 
 } // namespace tolvenar::ecg
