@@ -84,6 +84,20 @@ std::optional<ReadError> CheckRecording(const Recording &recording)
     for (const Lead &lead : strip.leads)
         if (lead.samples.empty())
             return ReadError{ErrorCode::EmptyLead, lead.name, 0, 0};
+    // A scale or a number beyond what a float holds: no voltage an amplifier gives.
+    const auto finite = [](const LeadGroup &group) -> const Lead * {
+        for (const Lead &lead : group.leads)
+            for (float value : lead.samples)
+                if (!std::isfinite(value))
+                    return &lead;
+        return nullptr;
+    };
+    if (const Lead *bad = finite(strip))
+        return ReadError{ErrorCode::Corrupt, bad->name, 0, 0};
+    if (recording.machineMedianBeat) {
+        if (const Lead *bad = finite(*recording.machineMedianBeat))
+            return ReadError{ErrorCode::Corrupt, bad->name, 0, 0};
+    }
     if (static_cast<double>(longest->samples.size()) / strip.samplingRateHz >
         kMaxStripSeconds + 1e-9)
         return ReadError{ErrorCode::TooLong, IntText(static_cast<long long>(kMaxStripSeconds)), 0,

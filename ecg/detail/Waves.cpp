@@ -27,9 +27,6 @@ constexpr double kFlatTUv = 100;
 // The T's last limb ends where it has come down to this share of its peak;
 // beyond lie the U wave and the next P, not the T.
 constexpr double kLimbEndShare = 0.2;
-// The tangent's slope: a least-squares line over ±5 ms, long enough to be
-// steady on a filtered signal, short enough to follow the limb's steepest part.
-constexpr double kTangentHalfWidthMs = 5;
 
 } // namespace
 
@@ -192,6 +189,7 @@ TEnd FindTEnd(std::span<const float> lead, long from, long to, double rateHz, co
     }
     result.end = end;
     result.slope = steepestSlope;
+    result.steepest = steepest;
     return result;
 }
 

@@ -42,7 +42,12 @@ struct TEnd
     double peak = 0;      // sample of the T peak
     double amplitude = 0; // µV at the peak, from the zero level
     double slope = 0;     // µV per sample at the tangent point
+    long steepest = 0;    // the tangent point
 };
+
+// The tangent's slope: a least-squares line over ±5 ms, long enough to be
+// steady on a filtered signal, short enough to follow the limb's steepest part.
+inline constexpr double kTangentHalfWidthMs = 5;
 
 // The T end on one lead whose PR-segment level is zero: the tangent at the
 // steepest slope of the T wave's last limb, down from a positive T or up from

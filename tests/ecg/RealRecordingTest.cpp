@@ -3,8 +3,8 @@
 // at 1000 Hz) against the machine's own measurements and fiducial points in
 // the file: RR 982 ms, QT 368 ms, QRS onset and T offset on each beat.
 
-#include "DumpedRecording.h"
 #include "ecg/Delineation.h"
+#include "ecg/Reader.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,11 @@ class RealRecording : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        const char *folder = std::getenv("TOLVENAR_ECG_DUMP");
-        ASSERT_NE(folder, nullptr) << "TOLVENAR_ECG_DUMP names the dump's folder";
-        s_recording = test::ReadDump(folder);
-        ASSERT_TRUE(s_recording) << "no readable dump in " << folder;
+        const char *path = std::getenv("TOLVENAR_ECG_DICOM");
+        ASSERT_NE(path, nullptr) << "TOLVENAR_ECG_DICOM names the real recording";
+        ReadResult read = ReadRecording(path);
+        ASSERT_TRUE(read) << "cannot read " << path;
+        s_recording = std::move(read.recording);
     }
     static std::optional<Recording> s_recording;
 
@@ -46,7 +47,7 @@ protected:
         for (const Fiducial &f : s_recording->machineFiducials) {
             if (f.onMedianBeat)
                 continue;
-            if (f.kind == FiducialKind::Other)
+            if (f.kind == FiducialKind::QrsFiducial)
                 fid.push_back(f.timeMs);
             if (f.kind == FiducialKind::QrsOnset)
                 on.push_back(f.timeMs);

@@ -27,6 +27,7 @@ cases=(
   'ecg/Reader.cpp|#include "calc/QTCalculation.h"|ecg/Reader.cpp:1: ecg includes "calc/QTCalculation.h" of layer calc'
   'calc/TextForms.cpp|#include "ecg/Reader.h"|calc/TextForms.cpp:1: calc includes "ecg/Reader.h" of layer ecg'
   'ecg/CsvReader.cpp|#include <QFile>|ecg/CsvReader.cpp:1: ecg includes Qt header <QFile>'
+  'ui/widgets/Magnetic.cpp|#include "../../cli/Batch.h"|ui/widgets/Magnetic.cpp:1: ui includes "../../cli/Batch.h" of layer cli'
   'ecg/Reader.cpp|#include "cli/Batch.h"|ecg/Reader.cpp:1: ecg includes "cli/Batch.h" of layer cli'
 )
 for c in "${cases[@]}"; do

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading the real 10 s 12-lead DICOM at 1000 Hz (Debian's python3-pydicom
+// ships it): from the file, as the window and --ecg do, and from bytes
+// already in memory, which leaves out the system's part.
+//   build/bench/bench_ecg [--benchmark_repetitions=10]
+
+#include "ecg/Reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace tolvenar::ecg;
+
+std::filesystem::path RealFile()
+{
+    const char *path = std::getenv("TOLVENAR_ECG_DICOM");
+    return path ? path : "/usr/lib/python3/dist-packages/pydicom/data/test_files/waveform_ecg.dcm";
+}
+
+void BM_ReadRealDicomFile(benchmark::State &state)
+{
+    const auto path = RealFile();
+    for (auto _ : state) {
+        ReadResult result = ReadRecording(path);
+        if (!result) {
+            state.SkipWithError("the real DICOM does not read");
+            break;
+        }
+        benchmark::DoNotOptimize(result.recording.strip.leads.data());
+    }
+}
+BENCHMARK(BM_ReadRealDicomFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRealDicomBytes(benchmark::State &state)
+{
+    std::ifstream in(RealFile(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    for (auto _ : state) {
+        ReadResult result = ReadDicom(bytes);
+        if (!result) {
+            state.SkipWithError("the real DICOM does not read");
+            break;
+        }
+        benchmark::DoNotOptimize(result.recording.strip.leads.data());
+    }
+}
+BENCHMARK(BM_ReadRealDicomBytes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
