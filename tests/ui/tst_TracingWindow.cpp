@@ -114,6 +114,21 @@ private slots:
         QVERIFY(window()->isVisible());
     }
 
+    void itsHelpButtonOpensItsPage()
+    {
+        TracingWindow *w = m_form->tracing()->open();
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BoutonAide")),
+                          Qt::LeftButton);
+        ui::HelpViewer *viewer = m_form->helpViewer();
+        QVERIFY(viewer != nullptr);
+        // The page, or the notice naming it where this test's folder has no help.
+        const QString page = resources::helpDirectory() + QStringLiteral("/trace.html");
+        const bool shown =
+            viewer->browser()->source() == QUrl::fromLocalFile(page) ||
+            viewer->browser()->toPlainText() == ui::HelpViewer::missingFileText(page);
+        QVERIFY2(shown, qPrintable(viewer->browser()->toPlainText()));
+    }
+
     void aFileDroppedOnTheMainWindowOpensInIt()
     {
         // A file that is no recording: the window opens and says why.

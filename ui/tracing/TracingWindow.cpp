@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TracingWindow.h"
 
+#include "MeasuresPanel.h"
 #include "PaperView.h"
 #include "resources/Fonts.h"
 #include "ui/CommandBoundary.h"
@@ -14,14 +15,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace tolvenar::ui::tracing {
@@ -31,29 +30,7 @@ using resources::arial;
 namespace {
 
 constexpr int kToolbarHeight = 40;
-constexpr int kPanelWidth = 340;
 constexpr QColor kRefusalColour(170, 0, 0);
-
-QString exclusionText(ecg::LeadExclusion e)
-{
-    switch (e) {
-    case ecg::LeadExclusion::None:
-        return {};
-    case ecg::LeadExclusion::Missing:
-        return QStringLiteral("sans signal");
-    case ecg::LeadExclusion::Clipped:
-        return QStringLiteral("signal saturé");
-    case ecg::LeadExclusion::FlatT:
-        return QStringLiteral("onde T trop plate");
-    case ecg::LeadExclusion::Noisy:
-        return QStringLiteral("trop de bruit");
-    case ecg::LeadExclusion::Outlier:
-        return QStringLiteral("fin de T loin des autres");
-    case ecg::LeadExclusion::ByUser:
-        return QStringLiteral("écartée à la main");
-    }
-    return {};
-}
 
 QLabel *panelLabel(QWidget *parent, const char *name, const QFont &font)
 {
@@ -63,11 +40,6 @@ QLabel *panelLabel(QWidget *parent, const char *name, const QFont &font)
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     return l;
-}
-
-QString ms(double value)
-{
-    return frenchNumber(value, 1) + QStringLiteral(" ms");
 }
 
 } // namespace
@@ -251,56 +223,13 @@ void TracingWindow::buildMeasures()
     m_scroll->setWidget(m_paper);
     body->addWidget(m_scroll, 1);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("PanneauMesures"));
-    panel->setFixedWidth(kPanelWidth);
-    auto *col = new QVBoxLayout(panel);
-    col->setContentsMargins(10, 8, 10, 8);
-    auto *heading = new QLabel(QStringLiteral("QT par dérivation"), panel);
-    heading->setFont(arial(13, true));
-    col->addWidget(heading);
-    m_table = new QTableWidget(0, 4, panel);
-    m_table->setObjectName(QStringLiteral("TableQT"));
-    m_table->setFont(arial(12));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Dérivation"), QStringLiteral("QT (ms)"),
-                                        QStringLiteral("Retenue"), QStringLiteral("Remarque")});
-    m_table->horizontalHeader()->setFont(arial(11, true));
-    m_table->verticalHeader()->hide();
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setColumnWidth(0, 70);
-    m_table->setColumnWidth(1, 62);
-    m_table->setColumnWidth(2, 58);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setAccessibleName(QStringLiteral("QT de chaque dérivation"));
-    col->addWidget(m_table, 1);
-    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (!m_filling && item->column() == 2)
-            excludeRow(item->row(), item->checkState() != Qt::Checked);
+    m_panel = new MeasuresPanel(this);
+    connect(m_panel, &MeasuresPanel::leadsChanged, m_paper, qOverload<>(&QWidget::update));
+    connect(m_panel, &MeasuresPanel::transferred, this, [this](const Transfer &t) {
+        if (m_host.report)
+            m_host.report(t);
     });
-
-    const QFont font = arial(12);
-    m_rate = panelLabel(panel, "LabelFrequence", font);
-    m_qtMax = panelLabel(panel, "LabelQtMax", font);
-    m_qtMin = panelLabel(panel, "LabelQtMin", font);
-    m_qtGlobal = panelLabel(panel, "LabelQtGlobal", font);
-    m_sex = panelLabel(panel, "LabelSexe", font);
-    m_machine = panelLabel(panel, "LabelAppareil", arial(12, true));
-    QPalette maroon = m_machine->palette();
-    maroon.setColor(QPalette::WindowText, kMaroon);
-    m_machine->setPalette(maroon);
-    m_caliper = panelLabel(panel, "LabelEtrier", font);
-    for (QLabel *l : {m_rate, m_qtMax, m_qtMin, m_qtGlobal, m_sex, m_machine, m_caliper})
-        col->addWidget(l);
-    m_report = new QPushButton(QStringLiteral("Reporter dans le calculateur"), panel);
-    m_report->setObjectName(QStringLiteral("BoutonReporter"));
-    m_report->setFont(arial(13, true));
-    connect(m_report, &QPushButton::clicked, this,
-            commandSlot(this, &TracingWindow::reportToCalculator));
-    col->addWidget(m_report);
-    m_reportLine = panelLabel(panel, "LabelReport", font);
-    col->addWidget(m_reportLine);
-    body->addWidget(panel);
+    body->addWidget(m_panel);
     static_cast<QVBoxLayout *>(layout())->addLayout(body, 1);
 
     connect(m_speed, &QComboBox::activated, this,
@@ -349,7 +278,7 @@ void TracingWindow::setSource(std::unique_ptr<TracingSource> source, const QStri
     m_file->setText(title);
     m_error->hide();
     m_error->clear();
-    m_reportLine->clear();
+    m_panel->setSource(m_source.get());
     m_description->setText(m_source != nullptr ? m_source->description(m_paper->scale())
                                                : QString());
     refreshMeasures();
@@ -380,136 +309,31 @@ void TracingWindow::trueSize()
     m_paper->setZoom(1.0);
 }
 
-void TracingWindow::excludeRow(int row, bool excluded)
-{
-    if (m_source == nullptr)
-        return;
-    m_source->setLeadExcluded(row, excluded);
-    m_paper->update();
-    refreshMeasures();
-}
-
-void TracingWindow::fillTable()
-{
-    m_filling = true;
-    const std::vector<LeadRow> rows =
-        m_source != nullptr ? m_source->leadRows() : std::vector<LeadRow>();
-    m_table->setRowCount(static_cast<int>(rows.size()));
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const LeadRow &r = rows[static_cast<std::size_t>(i)];
-        auto cell = [&](int column, const QString &text) {
-            QTableWidgetItem *item = m_table->item(i, column);
-            if (item == nullptr) {
-                item = new QTableWidgetItem;
-                m_table->setItem(i, column, item);
-            }
-            item->setText(text);
-            return item;
-        };
-        cell(0, r.lead);
-        cell(1, r.qtMs ? frenchNumber(*r.qtMs, 0) : QString())
-            ->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QTableWidgetItem *kept = cell(2, QString());
-        Qt::ItemFlags flags = Qt::ItemIsEnabled;
-        if (r.canInclude || r.exclusion == ecg::LeadExclusion::None)
-            flags |= Qt::ItemIsUserCheckable;
-        kept->setFlags(flags);
-        kept->setCheckState(r.exclusion == ecg::LeadExclusion::None ? Qt::Checked : Qt::Unchecked);
-        QString note = exclusionText(r.exclusion);
-        if (r.manual)
-            note = note.isEmpty() ? QStringLiteral("marque déplacée")
-                                  : note + QStringLiteral(", marque déplacée");
-        cell(3, note);
-    }
-    m_filling = false;
-}
-
 void TracingWindow::refreshMeasures()
 {
-    fillTable();
-    const ecg::QtSummary s = m_source != nullptr ? m_source->summary() : ecg::QtSummary{};
-    const TransferPlan p = plan();
-    const Transfer *t = p.transfer ? &*p.transfer : nullptr;
-    const QString dash = QStringLiteral("—");
-    if (s.heartRate)
-        m_rate->setText(QStringLiteral("Fréquence : %1 bats/min (RR moyen %2) → %3 bats/min")
-                            .arg(frenchNumber(*s.heartRate, 1), ms(60000.0 / *s.heartRate),
-                                 QString::number(roundedRate(*s.heartRate))));
-    else
-        m_rate->setText(QStringLiteral("Fréquence : ") + dash);
-    auto qtLine = [&](const QString &caption, const std::optional<double> &v,
-                      const std::string &lead) {
-        if (!v)
-            return caption + dash;
-        return caption +
-               QStringLiteral("%1 (%2) → %3 ms")
-                   .arg(ms(*v), QString::fromStdString(lead), QString::number(roundedQt(*v)));
-    };
-    m_qtMax->setText(qtLine(QStringLiteral("QT maximal : "), s.qtMaxMs, s.qtMaxLead));
-    m_qtMin->setText(qtLine(QStringLiteral("QT minimal : "), s.qtMinMs, s.qtMinLead));
-    m_qtGlobal->setText(QStringLiteral("QT global (premier début de QRS à dernière fin de T) : ") +
-                        (s.globalQtMs ? ms(*s.globalQtMs) : dash));
-    const ecg::Sex sex = m_source != nullptr ? m_source->sex() : ecg::Sex::Unknown;
-    m_sex->setText(sex == ecg::Sex::Male ? QStringLiteral("Sexe : Masculin (donné par le fichier)")
-                   : sex == ecg::Sex::Female
-                       ? QStringLiteral("Sexe : Féminin (donné par le fichier)")
-                       : QStringLiteral("Sexe : non donné par le fichier, le "
-                                        "calculateur garde le sien"));
-    const QString machine = m_source != nullptr ? m_source->machineMeasures() : QString();
-    m_machine->setText(machine);
-    m_machine->setVisible(!machine.isEmpty());
-    m_report->setEnabled(t != nullptr);
-    if (t == nullptr) {
-        QPalette red = m_reportLine->palette();
-        red.setColor(QPalette::WindowText, kRefusalColour);
-        m_reportLine->setPalette(red);
-        m_reportLine->setText(m_source != nullptr ? p.refusal : QString());
-    } else if (m_reportLine->palette().color(QPalette::WindowText) == kRefusalColour) {
-        m_reportLine->setPalette(palette());
-        m_reportLine->clear();
-    }
-    showCalipers();
+    m_panel->refresh();
 }
 
 void TracingWindow::showCalipers()
 {
     const auto &calipers = m_paper->calipers().calipers();
     if (calipers.empty()) {
-        m_caliper->setText(QStringLiteral("Étrier : glisser sur le papier pour en poser un"));
+        m_panel->setCaliperText(QStringLiteral("Étrier : glisser sur le papier pour en poser un"));
         return;
     }
     const Caliper &last = calipers.back();
-    m_caliper->setText(QStringLiteral("Étrier : ") +
-                       caliperReadout(caliperMs(last, m_paper->scale().speedMmPerS)));
+    m_panel->setCaliperText(QStringLiteral("Étrier : ") +
+                            caliperReadout(caliperMs(last, m_paper->scale().speedMmPerS)));
 }
 
 TransferPlan TracingWindow::plan() const
 {
-    if (m_source == nullptr) {
-        TransferPlan none;
-        none.refusal = QStringLiteral("Aucun tracé n'est ouvert.");
-        return none;
-    }
-    return planTransfer(m_source->sex(), m_source->summary());
+    return m_panel->plan();
 }
 
 void TracingWindow::reportToCalculator()
 {
-    const TransferPlan p = plan();
-    if (!p.transfer) {
-        m_reportLine->setText(p.refusal);
-        return;
-    }
-    if (m_host.report)
-        m_host.report(*p.transfer);
-    const Transfer &t = *p.transfer;
-    m_reportLine->setPalette(palette());
-    m_reportLine->setText(
-        QStringLiteral("Reporté : %1%2 bats/min, QT maximal %3 ms, QT minimal %4 ms.")
-            .arg(t.sex.isEmpty() ? QString() : t.sex + QStringLiteral(", "))
-            .arg(t.rate)
-            .arg(t.qtMax)
-            .arg(t.qtMin));
+    m_panel->reportToCalculator();
 }
 
 } // namespace tolvenar::ui::tracing

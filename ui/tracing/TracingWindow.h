@@ -15,10 +15,10 @@ class QLabel;
 class QMimeData;
 class QPushButton;
 class QScrollArea;
-class QTableWidget;
 
 namespace tolvenar::ui::tracing {
 
+class MeasuresPanel;
 class PaperView;
 
 // The local file a drag carries, or empty: the first one when it carries several.
@@ -77,9 +77,7 @@ private:
     void buildToolbar();
     void buildBanner();
     void buildMeasures();
-    void fillTable();
     void showCalipers();
-    void excludeRow(int row, bool excluded);
     void zoomBy(int steps);
     void trueSize();
 
@@ -94,20 +92,10 @@ private:
     QCheckBox *m_marching = nullptr;
     QLabel *m_file = nullptr;
     QLabel *m_description = nullptr;
-    QLabel *m_machine = nullptr;
     QLabel *m_error = nullptr;
     QScrollArea *m_scroll = nullptr;
     PaperView *m_paper = nullptr;
-    QTableWidget *m_table = nullptr;
-    QLabel *m_rate = nullptr;
-    QLabel *m_qtMax = nullptr;
-    QLabel *m_qtMin = nullptr;
-    QLabel *m_qtGlobal = nullptr;
-    QLabel *m_sex = nullptr;
-    QLabel *m_caliper = nullptr;
-    QPushButton *m_report = nullptr;
-    QLabel *m_reportLine = nullptr;
-    bool m_filling = false;
+    MeasuresPanel *m_panel = nullptr;
 };
 
 } // namespace tolvenar::ui::tracing
