@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the real 10 s 12-lead DICOM at 1000 Hz (Debian's python3-pydicom
-// ships it): from the file, as the window and --ecg do, and from bytes
-// already in memory, which leaves out the system's part.
+// ships it): from the file, as the window and --ecg do, from bytes already in
+// memory, which leaves out the system's part, and read then delineated.
 //   build/bench/bench_ecg [--benchmark_repetitions=10]
 
+#include "ecg/Delineation.h"
 #include "ecg/Reader.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +51,23 @@ void BM_ReadRealDicomBytes(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadRealDicomBytes)->Unit(benchmark::kMillisecond);
+
+// What a window's opening and each file of --ecg cost before drawing or
+// writing: the target is 20 ms on one core.
+void BM_ReadAndDelineateRealDicom(benchmark::State &state)
+{
+    const auto path = RealFile();
+    for (auto _ : state) {
+        const ReadResult result = ReadRecording(path);
+        if (!result) {
+            state.SkipWithError("the real DICOM does not read");
+            break;
+        }
+        const Delineation delineation = Delineate(result.recording);
+        benchmark::DoNotOptimize(Summarise(delineation).qtMaxMs);
+    }
+}
+BENCHMARK(BM_ReadAndDelineateRealDicom)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -50,5 +50,8 @@ for layer in calc ecg cli resources reports ui app; do cp -r "$src/$layer" "$wor
 { echo '#include "calc/QTCalculation.h"'; echo '#include "resources/Fonts.h"'; cat "$src/app/main.cpp"; } \
   >"$work/tree/app/main.cpp"
 { echo '#include "ecg/Reader.h"'; cat "$src/cli/Batch.cpp"; } >"$work/tree/cli/Batch.cpp"
+# The window words the readers' codes with the command line's messages, and only those.
+{ echo '#include "cli/EcgMessages.h"'; echo '#include "ecg/Reader.h"'; cat "$src/ui/widgets/Magnetic.cpp"; } \
+  >"$work/tree/ui/widgets/Magnetic.cpp"
 out=$(python3 "$script" "$work/tree") || fail "allowed includes reported: $out"
 echo "layering check: all cases passed"
