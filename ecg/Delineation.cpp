@@ -45,6 +45,9 @@ struct Beats
 {
     std::vector<long> r;
     std::vector<BeatExclusion> why;
+    // QRS unlike the template's, premature or not: no T of the template's
+    // shape to look for on it.
+    std::vector<bool> unlike;
     long pre = 0, post = 0;
     double rr = 0; // median, samples
 
@@ -107,10 +110,13 @@ Signals SortBeats(const detail::Strip &s, Beats &beats)
     if (beats.Kept().empty())
         return templ;
     buildTemplate();
-    for (std::size_t b = 0; b < beats.r.size(); ++b)
-        if (beats.why[b] == BeatExclusion::None &&
-            detail::QrsCorrelation(s, templ, beats.r[b], beats.pre) < kMinCorrelation)
+    for (std::size_t b = 0; b < beats.r.size(); ++b) {
+        if (beats.why[b] == BeatExclusion::Edge)
+            continue;
+        beats.unlike[b] = detail::QrsCorrelation(s, templ, beats.r[b], beats.pre) < kMinCorrelation;
+        if (beats.unlike[b] && beats.why[b] == BeatExclusion::None)
             beats.why[b] = BeatExclusion::Morphology;
+    }
     return templ;
 }
 
@@ -216,6 +222,7 @@ Delineation Delineate(const Recording &recording)
     beats.pre = Samples(std::clamp(0.40 * rrMs, 200.0, 500.0), rate);
     beats.post = Samples(std::clamp(0.70 * rrMs, 350.0, 900.0), rate);
     beats.why.assign(beats.r.size(), BeatExclusion::None);
+    beats.unlike.assign(beats.r.size(), false);
     const long pre = beats.pre, post = beats.post;
     out.medianBeatStartMs = -Ms(static_cast<double>(pre), rate);
 
@@ -300,7 +307,7 @@ Delineation Delineate(const Recording &recording)
             beat.qrsOnsetMs = Ms(static_cast<double>(w.start) + q->onset, rate);
             beat.qrsOnsetMethod = PointMethod::SpatialVelocityOnset;
         }
-        if (beats.why[b] != BeatExclusion::Morphology) {
+        if (!beats.unlike[b]) {
             const long offset = w.r - pre; // median-beat sample k is window sample k + offset
             for (std::size_t l : found) {
                 const detail::TEnd t =

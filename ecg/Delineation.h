@@ -136,7 +136,8 @@ struct QtSummary
 // Beats left out of the median beat: those whose window runs past the strip
 // (Edge), those with an RR under 85 % of the strip's median (Premature),
 // those whose QRS correlates under 0.9 with a first template (Morphology:
-// ectopic, aberrant, artefact), and those whose RMS distance from the median
+// ectopic, aberrant, artefact; such a beat, premature or not, gets no T end
+// of its own), and those whose RMS distance from the median
 // over their whole window is over three times the beats' median and over
 // 20 µV (Noisy). The kept beats are aligned by cross-correlation of their QRS
 // (±8 ms); a lead's median beat is the sample-wise median of its kept beats
