@@ -137,9 +137,8 @@ struct QtSummary
 // (Edge), those with an RR under 85 % of the strip's median (Premature),
 // those whose QRS correlates under 0.9 with a first template (Morphology:
 // ectopic, aberrant, artefact; such a beat, premature or not, gets no T end
-// of its own), and those whose RMS distance from the median
-// over their whole window is over three times the beats' median and over
-// 20 µV (Noisy). The kept beats are aligned by cross-correlation of their QRS
+// of its own), and those whose RMS distance from the median over their whole
+// window is over three times the beats' median and over 20 µV (Noisy). The kept beats are aligned by cross-correlation of their QRS
 // (±8 ms); a lead's median beat is the sample-wise median of its kept beats
 // free of saturation, which a beat's noise or a spike cannot pull as a mean
 // would. The mean RR is taken over the intervals between sinus beats (neither
