@@ -69,6 +69,37 @@ void BM_ReadAndDelineateRealDicom(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAndDelineateRealDicom)->Unit(benchmark::kMillisecond);
 
+void BM_Delineate(benchmark::State &state)
+{
+    ReadResult read = ReadRecording(RealFile());
+    if (!read) {
+        state.SkipWithError("cannot read the real recording");
+        return;
+    }
+    for (auto _ : state) {
+        Delineation d = Delineate(read.recording);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_Delineate)->Unit(benchmark::kMillisecond);
+
+void BM_Summarise(benchmark::State &state)
+{
+    ReadResult read = ReadRecording(RealFile());
+    if (!read) {
+        state.SkipWithError("cannot read the real recording");
+        return;
+    }
+    Delineation d = Delineate(read.recording);
+    for (auto _ : state) {
+        // As after a drag: one mark moved, then the numbers again.
+        d.leads[1].tEnd.timeMs = *d.leads[1].tEnd.timeMs + 1;
+        QtSummary s = Summarise(d);
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_Summarise);
+
 } // namespace
 
 BENCHMARK_MAIN();
