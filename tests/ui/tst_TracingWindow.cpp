@@ -8,6 +8,8 @@
 #include "tests/support/SyntheticEcg.h"
 #include "tests/ui/PrincipalFixture.h"
 
+#include "cli/EcgMessages.h"
+
 #include "ui/tracing/PaperView.h"
 #include "ui/tracing/RecordingSource.h"
 #include "ui/tracing/TracingHook.h"
@@ -147,8 +149,15 @@ private slots:
         QApplication::sendEvent(m_form.get(), &drop);
         QVERIFY(window() != nullptr);
         QVERIFY(window()->isVisible());
-        const QString error = label("LabelErreur");
-        QVERIFY2(error.startsWith(QStringLiteral("note.txt")), qPrintable(error));
+        // The readers' own words, naming the file.
+        const std::string unknown = cli::EcgReadReason([] {
+            ecg::ReadError e;
+            e.code = ecg::ErrorCode::UnknownFormat;
+            return e;
+        }());
+        QCOMPARE(label("LabelErreur"),
+                 QString::fromStdString(cli::EcgFileMessage("note.txt", unknown)));
+        QVERIFY(label("LabelErreur").startsWith(QStringLiteral("'note.txt' : ")));
         QVERIFY(window()->source() == nullptr);
     }
 

@@ -267,6 +267,10 @@ bool TracingWindow::openFile(const QString &path)
     }
     m_lastFolder = QFileInfo(path).absolutePath();
     setSource(std::move(opened.source), QFileInfo(path).fileName());
+    if (!opened.note.isEmpty()) {
+        m_error->setText(opened.note);
+        m_error->show();
+    }
     return true;
 }
 

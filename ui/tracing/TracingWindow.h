@@ -24,11 +24,14 @@ class PaperView;
 // The local file a drag carries, or empty: the first one when it carries several.
 QString droppedFile(const QMimeData *data);
 
-// A file opened: the source to show, or the French reason there is none.
+// A file opened: the source to show, or the French reason there is none;
+// `note` says what the user should know of a source that opened (a part of
+// the file left unread, a recording on which no beat was found).
 struct OpenedFile
 {
     std::unique_ptr<TracingSource> source;
     QString error;
+    QString note;
 };
 using FileOpener = std::function<OpenedFile(const QString &path)>;
 
