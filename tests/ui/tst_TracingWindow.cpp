@@ -15,6 +15,7 @@
 #include "ui/tracing/TracingHook.h"
 #include "ui/tracing/TracingWindow.h"
 
+#include <QComboBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
@@ -250,6 +251,39 @@ private slots:
         Q_UNUSED(w);
     }
 
+    void fasterPaperAndOtherGainsKeepTheCalipersTimes()
+    {
+        TracingWindow *w = openSynthetic();
+        // A caliper of 400 ms at 25 mm/s: 10 mm.
+        paper()->addCaliper({55, 65, 20});
+        QVERIFY(label("LabelEtrier").startsWith(QStringLiteral("Étrier : 400 ms")));
+        const QSizeF before = w->source()->paperSizeMm(paper()->scale());
+        auto *speed = w->findChild<QComboBox *>(QStringLiteral("ComboVitesse"));
+        auto *gain = w->findChild<QComboBox *>(QStringLiteral("ComboAmplitude"));
+        QCOMPARE(speed->currentText(), QStringLiteral("25 mm/s"));
+        QCOMPARE(gain->currentText(), QStringLiteral("10 mm/mV"));
+        speed->setCurrentIndex(speed->findData(50));
+        emit speed->activated(speed->currentIndex());
+        gain->setCurrentIndex(gain->findData(20));
+        emit gain->activated(gain->currentIndex());
+        QCOMPARE(paper()->scale().speedMmPerS, 50.0);
+        QCOMPARE(paper()->scale().gainMmPerMv, 20.0);
+        // Twice the paper in time, twice the rows in height (from the margins).
+        const QSizeF after = w->source()->paperSizeMm(paper()->scale());
+        const double margins = 2 * ui::tracing::kMarginMm;
+        QCOMPARE(after.width() - margins, 2 * (before.width() - margins));
+        QCOMPARE(after.height() - margins, 2 * (before.height() - margins));
+        // The caliper spans 20 mm now, still 400 ms; the paper's size follows in pixels.
+        const ui::tracing::Caliper &c = paper()->calipers().calipers().front();
+        QCOMPARE(c.rightMm - c.leftMm, 20.0);
+        QCOMPARE(ui::tracing::caliperMs(c, 50), 400.0);
+        QCOMPARE(paper()->width(), paper()->sizeHint().width());
+        QVERIFY(label("LabelEchelle").startsWith(QStringLiteral("50 mm/s · 20 mm/mV")));
+        gain->setCurrentIndex(gain->findData(5));
+        emit gain->activated(gain->currentIndex());
+        QCOMPARE(paper()->scale().gainMmPerMv, 5.0);
+    }
+
     void reportFillsTheInputsAndTheResultsFollow()
     {
         TracingWindow *w = openSynthetic(72, ecg::Sex::Female);
@@ -280,6 +314,18 @@ private slots:
         QCOMPARE(label("LabelReport"),
                  QStringLiteral("Reporté : Féminin, 72 bats/min, QT maximal 430 ms, QT minimal "
                                 "390 ms."));
+        // A mark moved back by a millisecond still rounds to 430: the line
+        // stays; moved 10 ms on, QT max is 441 ms, 440 once rounded: it goes.
+        paper()->selectMark(RecordingSource::markOf(kV3, MarkSpot::TEnd));
+        paper()->setFocus();
+        QTest::keyClick(paper(), Qt::Key_Left);
+        QCOMPARE(*w->source()->summary().qtMaxMs, 431.0);
+        QVERIFY(label("LabelReport").startsWith(QStringLiteral("Reporté : ")));
+        QTest::keyClick(paper(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(*w->source()->summary().qtMaxMs, 441.0);
+        QCOMPARE(label("LabelReport"), QString());
+        // The calculator keeps what was reported until the next click.
+        QCOMPARE(spin("EDITMAXIMAL")->value(), 430);
     }
 
     void aFileWithoutSexLeavesTheSex()
