@@ -206,6 +206,19 @@ private slots:
         QCOMPARE(*w->source()->leadRows()[11].qtMs, 395.0);
         QCOMPARE(*w->source()->summary().qtMinMs, 392.0);
         QCOMPARE(w->source()->summary().qtMinLead, std::string("aVL"));
+
+        // The keyboard alone: Down chooses the next mark, V6's T end after its
+        // onset, then wraps to I's onset; the line says which it is.
+        QCOMPARE(label("LabelMarque"), QStringLiteral("Marque choisie : V6, début du QRS"));
+        QTest::keyClick(paper(), Qt::Key_Down);
+        QCOMPARE(paper()->selectedMark(), RecordingSource::markOf(11, MarkSpot::TEnd));
+        QCOMPARE(label("LabelMarque"), QStringLiteral("Marque choisie : V6, fin de T"));
+        QTest::keyClick(paper(), Qt::Key_Down);
+        QCOMPARE(paper()->selectedMark(), RecordingSource::markOf(0, MarkSpot::QrsOnset));
+        QTest::keyClick(paper(), Qt::Key_Up);
+        QCOMPARE(paper()->selectedMark(), RecordingSource::markOf(11, MarkSpot::TEnd));
+        QTest::keyClick(paper(), Qt::Key_Left);
+        QCOMPARE(*w->source()->leadRows()[11].qtMs, 394.0);
     }
 
     void aLeadSetAsideLeavesTheSummary()

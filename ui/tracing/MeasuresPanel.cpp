@@ -111,7 +111,8 @@ MeasuresPanel::MeasuresPanel(QWidget *parent) : QWidget(parent)
     m_machine = panelLabel(this, "LabelAppareil", arial(12, true));
     setTextColour(m_machine, kMaroon);
     m_caliper = panelLabel(this, "LabelEtrier", font);
-    for (QLabel *l : {m_rate, m_qtMax, m_qtMin, m_qtGlobal, m_sex, m_machine, m_caliper})
+    m_mark = panelLabel(this, "LabelMarque", font);
+    for (QLabel *l : {m_rate, m_qtMax, m_qtMin, m_qtGlobal, m_sex, m_machine, m_caliper, m_mark})
         col->addWidget(l);
     m_report = new QPushButton(QStringLiteral("Reporter dans le calculateur"), this);
     m_report->setObjectName(QStringLiteral("BoutonReporter"));
@@ -134,6 +135,11 @@ void MeasuresPanel::setSource(TracingSource *source)
 void MeasuresPanel::setCaliperText(const QString &text)
 {
     m_caliper->setText(text);
+}
+
+void MeasuresPanel::setMarkText(const QString &text)
+{
+    m_mark->setText(text);
 }
 
 TransferPlan MeasuresPanel::plan() const
@@ -205,7 +211,9 @@ void MeasuresPanel::refresh()
     m_qtGlobal->setText(QStringLiteral("QT global (premier début de QRS à dernière fin de T) : ") +
                         (s.globalQtMs ? ms(*s.globalQtMs) : dash));
     const ecg::Sex sex = m_source != nullptr ? m_source->sex() : ecg::Sex::Unknown;
-    m_sex->setText(sex == ecg::Sex::Male ? QStringLiteral("Sexe : Masculin (donné par le fichier)")
+    m_sex->setText(m_source == nullptr ? QStringLiteral("Sexe : ") + dash
+                   : sex == ecg::Sex::Male
+                       ? QStringLiteral("Sexe : Masculin (donné par le fichier)")
                    : sex == ecg::Sex::Female
                        ? QStringLiteral("Sexe : Féminin (donné par le fichier)")
                        : QStringLiteral("Sexe : non donné par le fichier, le calculateur garde "

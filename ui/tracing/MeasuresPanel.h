@@ -29,6 +29,7 @@ public:
     // Not owned; null shows an empty panel.
     void setSource(TracingSource *source);
     void setCaliperText(const QString &text);
+    void setMarkText(const QString &text);
     // What "Reporter" would do now.
     TransferPlan plan() const;
 
@@ -55,6 +56,7 @@ private:
     QLabel *m_sex = nullptr;
     QLabel *m_machine = nullptr;
     QLabel *m_caliper = nullptr;
+    QLabel *m_mark = nullptr;
     QPushButton *m_report = nullptr;
     QLabel *m_reportLine = nullptr;
     bool m_refused = false;

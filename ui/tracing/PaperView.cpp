@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolvenar::ui::tracing {
@@ -143,6 +144,7 @@ void PaperView::selectMark(int mark)
 {
     m_selectedMark = mark;
     update();
+    emit markSelected(mark);
 }
 
 QPointF PaperView::toPx(QPointF mm) const
@@ -301,6 +303,7 @@ void PaperView::mousePressEvent(QMouseEvent *event)
         m_selectedPart = CaliperHit::SecondLeg;
     }
     update();
+    emit markSelected(m_selectedMark);
 }
 
 void PaperView::mouseMoveEvent(QMouseEvent *event)
@@ -376,6 +379,33 @@ void PaperView::keyPressEvent(QKeyEvent *event)
         update();
         return;
     }
+    // Up and Down choose the previous or next mark (lead by lead, the QRS
+    // onset before the T end), so that the keyboard alone can check them all.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && m_source != nullptr) {
+        std::vector<int> marks;
+        for (const MarkSpot &spot : m_source->markSpots(scale())) {
+            if (spot.editable)
+                marks.push_back(spot.mark);
+        }
+        std::sort(marks.begin(), marks.end());
+        marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+        if (marks.empty())
+            return QWidget::keyPressEvent(event);
+        const auto at = std::lower_bound(marks.begin(), marks.end(), m_selectedMark);
+        std::size_t index = static_cast<std::size_t>(at - marks.begin());
+        if (m_selectedMark < 0)
+            index = key == Qt::Key_Down ? 0 : marks.size() - 1;
+        else if (key == Qt::Key_Down)
+            index = at != marks.end() && *at == m_selectedMark ? (index + 1) % marks.size()
+                                                               : index % marks.size();
+        else
+            index = (index + marks.size() - 1) % marks.size();
+        m_selectedMark = marks[index];
+        m_selectedCaliper = -1;
+        update();
+        emit markSelected(m_selectedMark);
+        return;
+    }
     if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && m_selectedCaliper >= 0) {
         m_calipers.remove(m_selectedCaliper);
         m_selectedCaliper = -1;
@@ -387,6 +417,7 @@ void PaperView::keyPressEvent(QKeyEvent *event)
         m_selectedMark = -1;
         m_selectedCaliper = -1;
         update();
+        emit markSelected(-1);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -57,6 +57,8 @@ public:
 
 signals:
     void marksMoved();
+    // By the keyboard: the window says which mark it is.
+    void markSelected(int mark);
     void calipersChanged();
     void scaleChanged();
 

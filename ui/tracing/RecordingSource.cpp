@@ -327,6 +327,15 @@ bool RecordingSource::moveMark(int mark, double deltaMs)
     return true;
 }
 
+QString RecordingSource::markName(int mark) const
+{
+    const auto lead = static_cast<std::size_t>(mark / 2);
+    if (mark < 0 || lead >= m_delineation.leads.size())
+        return {};
+    return utf8(m_delineation.leads[lead].lead) +
+           (mark % 2 == 0 ? QStringLiteral(", début du QRS") : QStringLiteral(", fin de T"));
+}
+
 std::vector<LeadRow> RecordingSource::leadRows() const
 {
     std::vector<LeadRow> rows;

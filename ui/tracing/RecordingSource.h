@@ -77,6 +77,7 @@ public:
     QString description(const PaperScale &scale) const override;
     std::vector<MarkSpot> markSpots(const PaperScale &scale) const override;
     bool moveMark(int mark, double deltaMs) override;
+    QString markName(int mark) const override;
     std::vector<LeadRow> leadRows() const override;
     void setLeadExcluded(int row, bool excluded) override;
     ecg::Sex sex() const override { return m_recording.sex; }

@@ -79,6 +79,8 @@ public:
     // Moves a mark by `deltaMs` (a copy on the strip moves its median beat's);
     // the mark becomes the user's. False when it cannot move that far.
     virtual bool moveMark(int mark, double deltaMs) = 0;
+    // "V3, fin de T": what a mark is, for the line that shows the one chosen.
+    virtual QString markName(int mark) const = 0;
 
     virtual std::vector<LeadRow> leadRows() const = 0;
     virtual void setLeadExcluded(int row, bool excluded) = 0;

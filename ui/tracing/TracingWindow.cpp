@@ -84,6 +84,8 @@ TracingWindow::TracingWindow(TracingHost host, FileOpener opener, QWidget *paren
 
     connect(m_paper, &PaperView::marksMoved, this, &TracingWindow::refreshMeasures);
     connect(m_paper, &PaperView::calipersChanged, this, &TracingWindow::showCalipers);
+    connect(m_paper, &PaperView::markSelected, this, &TracingWindow::showMark);
+    connect(m_paper, &PaperView::marksMoved, this, &TracingWindow::showMark);
     connect(m_paper, &PaperView::scaleChanged, this, [this] {
         m_zoom->setText(QString::number(qRound(m_paper->zoom() * 100)) + QStringLiteral(" %"));
         if (m_source != nullptr)
@@ -93,6 +95,8 @@ TracingWindow::TracingWindow(TracingHost host, FileOpener opener, QWidget *paren
         m_paper->setPhysicalDpi(s->physicalDotsPerInchX());
     resize(1200, 820);
     refreshMeasures();
+    showCalipers();
+    showMark();
 }
 
 TracingWindow::~TracingWindow() = default;
@@ -283,6 +287,7 @@ void TracingWindow::setSource(std::unique_ptr<TracingSource> source, const QStri
     m_error->hide();
     m_error->clear();
     m_panel->setSource(m_source.get());
+    showMark();
     m_description->setText(m_source != nullptr ? m_source->description(m_paper->scale())
                                                : QString());
     refreshMeasures();
@@ -316,6 +321,17 @@ void TracingWindow::trueSize()
 void TracingWindow::refreshMeasures()
 {
     m_panel->refresh();
+}
+
+void TracingWindow::showMark()
+{
+    const int mark = m_paper->selectedMark();
+    if (m_source == nullptr || mark < 0) {
+        m_panel->setMarkText(QStringLiteral("Marque : cliquer dessus ou Haut / Bas pour la "
+                                            "choisir, puis Gauche / Droite (1 ms)"));
+        return;
+    }
+    m_panel->setMarkText(QStringLiteral("Marque choisie : ") + m_source->markName(mark));
 }
 
 void TracingWindow::showCalipers()

@@ -81,6 +81,7 @@ private:
     void buildBanner();
     void buildMeasures();
     void showCalipers();
+    void showMark();
     void zoomBy(int steps);
     void trueSize();
 
