@@ -18,7 +18,7 @@ namespace tolvenar::ecg {
 enum class PointMethod
 {
     None,
-    SpatialVelocityOnset, // QRS onset from the spatial velocity of all leads
+    SpatialVelocityOnset,   // QRS onset from the spatial velocity of all leads
     TangentSteepestDescent, // T end: tangent at the steepest T slope meets the baseline
     Manual,                 // placed or moved by the user
 };
@@ -27,11 +27,11 @@ enum class PointMethod
 enum class LeadExclusion
 {
     None,
-    Missing,  // no samples
-    Clipped,  // saturated where the beat lies
-    FlatT,    // T wave too small to place its end
-    Noisy,    // too much noise around the T end
-    Outlier,  // T end far from the other leads'
+    Missing, // no samples
+    Clipped, // saturated where the beat lies
+    FlatT,   // T wave too small to place its end
+    Noisy,   // too much noise around the T end
+    Outlier, // T end far from the other leads'
     ByUser,
 };
 
@@ -80,7 +80,7 @@ struct Delineation
 // of a delineation (after the user moved a mark, too).
 struct QtSummary
 {
-    std::optional<double> heartRate; // 60 000 / mean RR
+    std::optional<double> heartRate;  // 60 000 / mean RR
     std::optional<double> globalQtMs; // earliest QRS onset to latest T end
     std::optional<double> qtMaxMs;
     std::optional<double> qtMinMs;

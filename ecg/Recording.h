@@ -23,7 +23,7 @@ enum class Sex
 
 struct Lead
 {
-    std::string name;          // "I", "II", ... "V6", or the file's own name
+    std::string name;           // "I", "II", ... "V6", or the file's own name
     std::vector<float> samples; // µV, baseline already removed as the file states
     // Samples at the file's digital limits: the signal there was not recorded.
     std::vector<std::uint32_t> clippedSamples;
