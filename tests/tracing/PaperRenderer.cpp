@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -241,7 +242,11 @@ QImage Photograph(const EcgSheet &sheet, const Shot &shot, QTransform &mmToPixel
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "JPEG", shot.jpegQuality);
-        image = QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB888);
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "JPEG");
+        reader.setAllocationLimit(0); // a 600 dpi sheet passes Qt's 128 MB
+        image = reader.read().convertToFormat(QImage::Format_RGB888);
     }
     return image;
 }
