@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchReports.h"
 
 #include "ReportWriter.h"
 #include "calc/MeasureInput.h"
+#include "cli/Batch.h"
+#include "cli/Io.h"
 #include "reports/ExportFilters.h"
-#include "tools/Batch.h"
-#include "tools/Io.h"
 
 #include <QString>
 
@@ -19,11 +20,11 @@ namespace tolvenar::app {
 
 namespace {
 
-int Unusable(tools::ByteSink &err, const std::string &message)
+int Unusable(cli::ByteSink &err, const std::string &message)
 {
     err.write("tolvenar : " + message + "\n");
     err.flush();
-    return tools::kExitUnusable;
+    return cli::kExitUnusable;
 }
 
 std::string Shown(const std::string &name)
@@ -42,7 +43,7 @@ public:
     // one asked for, when it is not.
     std::string of(std::string_view patient, long long line, std::string &note)
     {
-        const std::string lineName = "ligne-" + tools::CountText(line);
+        const std::string lineName = "ligne-" + cli::CountText(line);
         std::string stem = SafeFileStem(patient);
         if (stem.empty())
             stem = lineName;
@@ -53,10 +54,10 @@ public:
         }
         std::string unique = stem + "-" + lineName;
         for (int n = 2; m_taken.contains(unique); ++n)
-            unique = stem + "-" + lineName + "-" + tools::CountText(n);
+            unique = stem + "-" + lineName + "-" + cli::CountText(n);
         m_taken.emplace(unique, line);
         note = "nom \u00ab " + stem + m_suffix + " \u00bb d\u00e9j\u00e0 pris par la ligne " +
-               tools::CountText(taken->second) + " : rapport \u00e9crit dans " + unique + m_suffix;
+               cli::CountText(taken->second) + " : rapport \u00e9crit dans " + unique + m_suffix;
         return unique + m_suffix;
     }
 
@@ -72,12 +73,12 @@ std::string FolderProblem(const std::string &folder)
     {
     };
     if (::stat(folder.c_str(), &info) != 0)
-        return "dossier " + Shown(folder) + " inaccessible : " + tools::FrenchReason(errno);
+        return "dossier " + Shown(folder) + " inaccessible : " + cli::FrenchReason(errno);
     if (!S_ISDIR(info.st_mode))
         return Shown(folder) + " n'est pas un dossier";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return "impossible d'\u00e9crire dans le dossier " + Shown(folder) + " : " +
-               tools::FrenchReason(errno);
+               cli::FrenchReason(errno);
     return {};
 }
 
@@ -111,7 +112,7 @@ std::string SafeFileStem(std::string_view patient)
 
 int RunBatchReports(const BatchReportRequest &request, char decimalSeparator)
 {
-    tools::FdSink err(STDERR_FILENO, std::size_t{1} << 16);
+    cli::FdSink err(STDERR_FILENO, std::size_t{1} << 16);
     if (const std::string problem = FolderProblem(request.folder); !problem.empty())
         return Unusable(err, problem);
 
@@ -120,7 +121,7 @@ int RunBatchReports(const BatchReportRequest &request, char decimalSeparator)
         fd = ::open(request.csvFile.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return Unusable(err, "impossible de lire " + Shown(request.csvFile) + " : " +
-                                     tools::FrenchReason(errno));
+                                     cli::FrenchReason(errno));
         struct stat info
         {
         };
@@ -132,21 +133,21 @@ int RunBatchReports(const BatchReportRequest &request, char decimalSeparator)
 
     ReportNames names(request.type);
     const QString folder = QString::fromLocal8Bit(request.folder.c_str()) + QLatin1Char('/');
-    const tools::RowHandler write = [&](const tools::BatchRow &row) {
-        tools::RowOutcome outcome;
+    const cli::RowHandler write = [&](const cli::BatchRow &row) {
+        cli::RowOutcome outcome;
         const std::string name = names.of(row.patient, row.line, outcome.message);
         if (!outcome.message.empty())
-            outcome.kind = tools::RowOutcome::Noted;
+            outcome.kind = cli::RowOutcome::Noted;
         try {
             WriteReport(row.measures, decimalSeparator, request.predicted, request.type,
                         folder + QString::fromUtf8(name.data(), qsizetype(name.size())));
         } catch (const std::exception &e) {
-            return tools::RowOutcome{tools::RowOutcome::Stop, e.what()};
+            return cli::RowOutcome{cli::RowOutcome::Stop, e.what()};
         }
         return outcome;
     };
-    tools::FdSource in(fd);
-    const int status = tools::RunRows(in, err, request.delimiter, write);
+    cli::FdSource in(fd);
+    const int status = cli::RunRows(in, err, request.delimiter, write);
     if (fd != STDIN_FILENO)
         ::close(fd);
     err.flush();

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportCommand.h"
 
 #include "BatchReports.h"
 #include "ReportWriter.h"
 #include "calc/MeasureInput.h"
+#include "cli/Arguments.h"
 #include "reports/ExportFilters.h"
-#include "tools/Arguments.h"
 #include "ui/Application.h"
 
 #include <cstring>
@@ -105,9 +106,9 @@ std::optional<std::string> Read(int argc, char **argv, Arguments &args)
                 return "--delimiteur donn\u00e9 deux fois";
             delimiterGiven = true;
             const auto value = ValueOf("--delimiteur", argc, argv, i);
-            const auto delimiter = value ? tools::DelimiterOf(*value) : std::nullopt;
+            const auto delimiter = value ? cli::DelimiterOf(*value) : std::nullopt;
             if (!delimiter)
-                return tools::DelimiterProblem(value ? &*value : nullptr);
+                return cli::DelimiterProblem(value ? &*value : nullptr);
             args.delimiter = *delimiter;
         } else if (isOption) {
             return "option inconnue '" + calc::EscapeControls(arg) + "'";

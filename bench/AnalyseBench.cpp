@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window: opening it from the main window (the first time with
 // its library loaded, then again in a fresh main window), and one input
 // change with the window open, charts and tables redrawn.
@@ -6,9 +7,9 @@
 // Runs offscreen unless QT_QPA_PLATFORM is set. The settings are read from
 // and written to a temporary folder, never the user's.
 
-#include "ui/AnalyseHook.h"
 #include "ui/Application.h"
 #include "ui/Principal.h"
+#include "ui/analyse/AnalyseHook.h"
 #include "ui/widgets/SpinEditInteger.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows per second of the CSV batch on one core, on an in-memory file so that
 // the figure is the calculator's and not the disk's.
 //   build/bench/bench_batch    (/0 without --analyse, /1 with it;
 //                               BM_BatchAnalysisRatio both in turn)
 
-#include "tools/Batch.h"
+#include "cli/Batch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@
 namespace {
 
 // Counts what is written and keeps nothing.
-class CountingSink final : public tolvenar::tools::ByteSink
+class CountingSink final : public tolvenar::cli::ByteSink
 {
 public:
     std::size_t bytes = 0;
@@ -47,18 +48,17 @@ std::string DomainCsv(long &rows, int passes = 1)
 // which must keep the batch within 20 % of its speed.
 void RunRows(benchmark::State &state, int passes, bool analysed)
 {
-    const tolvenar::tools::Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet(), ',');
-    const tolvenar::tools::Analyser *analyse = analysed ? &analyser : nullptr;
+    const tolvenar::cli::Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet(), ',');
+    const tolvenar::cli::Analyser *analyse = analysed ? &analyser : nullptr;
     long rows = 0;
     const std::string csv = DomainCsv(rows, passes);
     for (auto _ : state) {
         std::istringstream in(csv);
-        tolvenar::tools::StreamSource source(in);
+        tolvenar::cli::StreamSource source(in);
         CountingSink sink;
         CountingSink diagnostics;
-        const int status =
-            tolvenar::tools::RunBatch(source, sink, diagnostics, {',', ',', analyse});
-        if (status != tolvenar::tools::kExitOk)
+        const int status = tolvenar::cli::RunBatch(source, sink, diagnostics, {',', ',', analyse});
+        if (status != tolvenar::cli::kExitOk)
             state.SkipWithError("the batch reported bad rows");
         benchmark::DoNotOptimize(sink.bytes);
     }
@@ -97,7 +97,7 @@ double ThreadCpuSeconds()
 // pass over the rows, and `ratio`, with the analysis over without.
 void BM_BatchAnalysisRatio(benchmark::State &state)
 {
-    const tolvenar::tools::Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet(), ',');
+    const tolvenar::cli::Analyser analyser(tolvenar::calc::DefaultQtcCriteriaSet(), ',');
     long rows = 0;
     const std::string csv = DomainCsv(rows);
     double seconds[2] = {0, 0};
@@ -106,14 +106,14 @@ void BM_BatchAnalysisRatio(benchmark::State &state)
         for (int k = 0; k < 2; ++k) {
             const int mode = (pass + k) % 2;
             std::istringstream in(csv);
-            tolvenar::tools::StreamSource source(in);
+            tolvenar::cli::StreamSource source(in);
             CountingSink sink;
             CountingSink diagnostics;
             const double start = ThreadCpuSeconds();
-            const int status = tolvenar::tools::RunBatch(source, sink, diagnostics,
-                                                         {',', ',', mode ? &analyser : nullptr});
+            const int status = tolvenar::cli::RunBatch(source, sink, diagnostics,
+                                                       {',', ',', mode ? &analyser : nullptr});
             seconds[mode] += ThreadCpuSeconds() - start;
-            if (status != tolvenar::tools::kExitOk)
+            if (status != tolvenar::cli::kExitOk)
                 state.SkipWithError("the batch reported bad rows");
             benchmark::DoNotOptimize(sink.bytes);
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full calculation with its 40 texts, over a sweep of the input domain.
 //   build/bench/bench_calc
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first paint of the main window, against a bare Qt window of
 // the same size measured in the same run (each a fresh process: see
 // StartupProbe.cpp), and one recalculation with the 40 field updates. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One generation + export of the corrected-QT report for each file type, and
 // one print job handed to the default printer. Run the print case against a
 // private scheduler: tests/reports/with_cupsd.sh build/bench/bench_reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that starts and ends at its first paint, for timing start-up
 // from outside: "bare" shows an empty Qt window of the main window's size;
 // "main" starts as Tolvenar does (application object, the five windows in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What --analyse adds to tolvenar-calc --csv end to end, on a generated file
 # of random rows in which no row repeats (each one computed), output to
 # /dev/null: PAIRS runs of each, alternated, one core, user + system CPU time.
@@ -6,7 +7,7 @@
 # Options after the path go to both runs (e.g. --criteres schwartz1993);
 # ROWS=300000, PAIRS=16 and CORE=0 (the core it runs on) by default.
 set -euo pipefail
-calc=${1:-"$(dirname "$0")/../build/tools/tolvenar-calc"}
+calc=${1:-"$(dirname "$0")/../build/cli/tolvenar-calc"}
 shift $(( $# > 0 ? 1 : 0 ))
 rows=${ROWS:-300000}
 pairs=${PAIRS:-16}

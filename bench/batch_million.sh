@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times tolvenar-calc --csv end to end on a generated file of a million rows
 # (the input domain cycled), on one core, output to /dev/null.
 #   bench/batch_million.sh [path/to/tolvenar-calc [OPTION...]]
 # Options after the path go to the calculator, e.g. --analyse to time the
 # analysis columns against the plain batch; ROWS=10000000 for ten million rows.
 set -euo pipefail
-calc=${1:-"$(dirname "$0")/../build/tools/tolvenar-calc"}
+calc=${1:-"$(dirname "$0")/../build/cli/tolvenar-calc"}
 shift $(( $# > 0 ? 1 : 0 ))
 rows=${ROWS:-1000000}
 dir=$(mktemp -d)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The QT calculation engine: from sex, heart rate and the longest and shortest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtcStatistics.h"
 
 #include "calc/QtcSort_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two text forms of the results: whole milliseconds and two-decimal ratios.
 // A run writes 40 of them, so the common cases are written straight into the
 // existing strings: small integers digit by digit, ratios through one 128-bit

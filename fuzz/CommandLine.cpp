@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's command line and runs on any bytes: arguments (split at
 // NUL bytes) then, after a second NUL, a CSV. The promises checked:
 //  - an unusable command line is one clean line of reasons;
@@ -9,10 +10,10 @@
 //    with its own line number; status 0 means no bad row, 1 some, 2 a stop.
 
 #include "FuzzSupport.h"
-#include "tools/Arguments.h"
-#include "tools/Batch.h"
-#include "tools/Csv.h"
-#include "tools/SingleRun.h"
+#include "cli/Arguments.h"
+#include "cli/Batch.h"
+#include "cli/Csv.h"
+#include "cli/SingleRun.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,14 +26,14 @@ namespace {
 using namespace tolvenar;
 using namespace std::string_view_literals;
 
-void CheckSingle(const tools::Arguments &a, const tools::Analyser *analyser)
+void CheckSingle(const cli::Arguments &a, const cli::Analyser *analyser)
 {
     fuzz::StringSink out;
     fuzz::StringSink err;
     const int status =
-        tools::RunSingle(a.values, a.decimalSeparator.value_or('.'), analyser, out, err);
+        cli::RunSingle(a.values, a.decimalSeparator.value_or('.'), analyser, out, err);
     fuzz::Check(fuzz::CleanLines(err.text), "single-run diagnostics are clean lines", err.text);
-    if (status == tools::kExitOk) {
+    if (status == cli::kExitOk) {
         fuzz::Check(err.text.empty(), "a good run says nothing on stderr");
         std::size_t pos = 0;
         for (int f = 0; f < calc::QTFieldCount; ++f) {
@@ -46,7 +47,7 @@ void CheckSingle(const tools::Arguments &a, const tools::Analyser *analyser)
         }
         fuzz::Check(analyser != nullptr || pos == out.text.size(), "40 lines and no more");
     } else {
-        fuzz::Check(status == tools::kExitUnusable, "a bad run has status 2");
+        fuzz::Check(status == cli::kExitUnusable, "a bad run has status 2");
         fuzz::Check(out.text.empty(), "a bad run prints no result");
         fuzz::Check(std::count(err.text.begin(), err.text.end(), '\n') == 1 &&
                         err.text.starts_with("tolvenar-calc : "),
@@ -54,7 +55,7 @@ void CheckSingle(const tools::Arguments &a, const tools::Analyser *analyser)
     }
 }
 
-void CheckBatch(const tools::Arguments &a, const tools::Analyser *analyser, std::string_view csv,
+void CheckBatch(const cli::Arguments &a, const cli::Analyser *analyser, std::string_view csv,
                 std::size_t piece)
 {
     std::size_t analysed = 0; // the analysis columns
@@ -64,11 +65,11 @@ void CheckBatch(const tools::Arguments &a, const tools::Analyser *analyser, std:
         analysed = empty.size();
     }
     // The records as the batch's own reader sees them, to compare with.
-    std::vector<tools::CsvRecord> input;
+    std::vector<cli::CsvRecord> input;
     {
         fuzz::MemorySource source(csv, piece);
-        tools::CsvReader reader(source, a.delimiter);
-        tools::CsvRecord record;
+        cli::CsvReader reader(source, a.delimiter);
+        cli::CsvRecord record;
         while (reader.next(record))
             input.push_back(record);
     }
@@ -76,18 +77,18 @@ void CheckBatch(const tools::Arguments &a, const tools::Analyser *analyser, std:
     fuzz::MemorySource source(csv, piece);
     fuzz::StringSink out;
     fuzz::StringSink err;
-    const int status = tools::RunBatch(source, out, err,
-                                       {a.decimalSeparator.value_or('.'), a.delimiter, analyser});
+    const int status =
+        cli::RunBatch(source, out, err, {a.decimalSeparator.value_or('.'), a.delimiter, analyser});
     fuzz::Check(status >= 0 && status <= 2, "a known status");
     fuzz::Check(fuzz::CleanLines(err.text), "batch diagnostics are clean lines", err.text);
     if (out.text.empty()) {
-        fuzz::Check(status == tools::kExitUnusable, "no output only for an unusable input");
+        fuzz::Check(status == cli::kExitUnusable, "no output only for an unusable input");
         return;
     }
 
     fuzz::MemorySource written(out.text, std::size_t{1} << 16);
-    tools::CsvReader reader(written, a.delimiter);
-    tools::CsvRecord row;
+    cli::CsvReader reader(written, a.delimiter);
+    cli::CsvRecord row;
     fuzz::Check(reader.next(row) && !input.empty(), "a header is written first");
     const std::size_t width = input.front().count;
     fuzz::Check(row.count == width + calc::QTFieldCount + analysed + 1,
@@ -98,9 +99,8 @@ void CheckBatch(const tools::Arguments &a, const tools::Analyser *analyser, std:
     bool stopped = false;
     std::size_t r = 1;
     for (; r < input.size(); ++r) {
-        const tools::CsvRecord &in = input[r];
-        if (in.problem == tools::CsvProblem::TooLong ||
-            in.problem == tools::CsvProblem::ReadError) {
+        const cli::CsvRecord &in = input[r];
+        if (in.problem == cli::CsvProblem::TooLong || in.problem == cli::CsvProblem::ReadError) {
             stopped = true; // reported, not written
             break;
         }
@@ -108,7 +108,7 @@ void CheckBatch(const tools::Arguments &a, const tools::Analyser *analyser, std:
             // The output may itself hold records past the bound: then stop comparing.
             fuzz::Check(false, "one output record per input record", out.text);
         }
-        if (row.problem == tools::CsvProblem::TooLong)
+        if (row.problem == cli::CsvProblem::TooLong)
             return;
         fuzz::Check(row.count == width + calc::QTFieldCount + analysed + 1,
                     "every row is full width");
@@ -122,17 +122,16 @@ void CheckBatch(const tools::Arguments &a, const tools::Analyser *analyser, std:
         fuzz::Check(results == erreur.empty(), "results exactly when erreur is empty");
         if (!erreur.empty()) {
             anyBad = true;
-            expectedErr +=
-                "ligne " + tools::CountText(in.line) + " : " + std::string(erreur) + "\n";
+            expectedErr += "ligne " + cli::CountText(in.line) + " : " + std::string(erreur) + "\n";
         }
     }
     if (stopped)
-        fuzz::Check(status == tools::kExitUnusable, "a stop has status 2");
+        fuzz::Check(status == cli::kExitUnusable, "a stop has status 2");
     fuzz::Check(!reader.next(row), "no row the input did not have");
     fuzz::Check(err.text.starts_with(expectedErr), "each bad row reported with its line", err.text);
-    if (status == tools::kExitOk)
+    if (status == cli::kExitOk)
         fuzz::Check(!anyBad && err.text.empty(), "status 0 only when all is computed");
-    if (status == tools::kExitBadRows)
+    if (status == cli::kExitBadRows)
         fuzz::Check(anyBad && err.text == expectedErr, "status 1 only for bad rows");
 }
 
@@ -157,27 +156,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (argText.empty())
         args.clear();
 
-    const tools::ParsedArguments parsed = tools::ParseArguments(args);
+    const cli::ParsedArguments parsed = cli::ParseArguments(args);
     if (!parsed.error.empty()) {
         fuzz::Check(fuzz::CleanLines(parsed.error + "\n"), "argument errors are one clean line",
                     parsed.error);
         return 0;
     }
-    const tools::Arguments &a = parsed.arguments;
-    std::optional<tools::Analyser> analyser;
+    const cli::Arguments &a = parsed.arguments;
+    std::optional<cli::Analyser> analyser;
     if (a.criteria)
         analyser.emplace(*a.criteria, a.decimalSeparator.value_or('.'));
-    const tools::Analyser *analyse = analyser ? &*analyser : nullptr;
+    const cli::Analyser *analyse = analyser ? &*analyser : nullptr;
     switch (a.mode) {
-    case tools::Mode::Single:
+    case cli::Mode::Single:
         fuzz::Check(a.values.size() == 4, "a single run has four values");
         CheckSingle(a, analyse);
         break;
-    case tools::Mode::Batch:
+    case cli::Mode::Batch:
         CheckBatch(a, analyse, csv, 1 + size % 5);
         break;
-    case tools::Mode::Help:
-    case tools::Mode::Version:
+    case cli::Mode::Help:
+    case cli::Mode::Version:
         break;
     }
     return 0;

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV reader and writer on any bytes: records stay within their bound,
 // line numbers only grow, reading in small pieces changes nothing, and every
 // record read whole is written back and read again as the same fields.
 
 #include "FuzzSupport.h"
-#include "tools/Csv.h"
+#include "cli/Csv.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,7 @@
 namespace {
 
 using namespace tolvenar;
-using tools::CsvProblem;
+using cli::CsvProblem;
 
 struct Read
 {
@@ -23,8 +24,8 @@ struct Read
 Read ReadAll(std::string_view text, std::size_t piece, char delimiter)
 {
     fuzz::MemorySource source(text, piece);
-    tools::CsvReader reader(source, delimiter);
-    tools::CsvRecord record;
+    cli::CsvReader reader(source, delimiter);
+    cli::CsvRecord record;
     Read read;
     long long lastLine = 0;
     while (reader.next(record)) {
@@ -33,7 +34,7 @@ Read ReadAll(std::string_view text, std::size_t piece, char delimiter)
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < record.count; ++i)
             bytes += record.field(i).size();
-        fuzz::Check(record.problem == CsvProblem::TooLong || bytes <= tools::kMaxRecordBytes,
+        fuzz::Check(record.problem == CsvProblem::TooLong || bytes <= cli::kMaxRecordBytes,
                     "a record read holds at most the bound");
         read.fields.emplace_back(record.fields.begin(),
                                  record.fields.begin() + static_cast<long>(record.count));
@@ -78,11 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i != 0)
                     line += delimiter;
-                tools::AppendCsvField(line, fields[i], delimiter);
+                cli::AppendCsvField(line, fields[i], delimiter);
             }
         }
         // Doubled quotes can take a record past the bound: not read again.
-        if (line.size() > tools::kMaxRecordBytes)
+        if (line.size() > cli::kMaxRecordBytes)
             continue;
         written += line + '\n';
         expected.push_back(fields);

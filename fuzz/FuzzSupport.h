@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the fuzz targets share: in-memory sources and sinks, and a check that
 // stops the run with a message when a promise of the calculator is broken.
 
-#include "tools/Io.h"
+#include "cli/Io.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +29,7 @@ inline void Check(bool kept, const char *promise, std::string_view detail = {})
 }
 
 // Hands out a text in pieces of a chosen size, as a pipe may.
-class MemorySource final : public tools::ByteSource
+class MemorySource final : public cli::ByteSource
 {
 public:
     MemorySource(std::string_view text, std::size_t piece) : m_text(text), m_piece(piece) {}
@@ -46,7 +47,7 @@ private:
     std::size_t m_pos = 0;
 };
 
-class StringSink final : public tools::ByteSink
+class StringSink final : public cli::ByteSink
 {
 public:
     std::string text;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML: each page a fixed-layout table whose columns are cut at every
 // label's left and right edge, one row per report line, so browsers and
 // simpler HTML readers alike keep the columns. A row's height takes in the

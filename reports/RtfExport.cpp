@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rich Text Format: one paragraph per report line, tab stops at the labels'
 // columns, exact line heights and spacing taken from the page; the pictures
 // float behind the text where they stand on paper.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exporters that write text: CSV, plain text and XML. Each reads
 // the generated pages, never a painter.
 

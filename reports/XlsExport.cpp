@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A legacy Excel worksheet: a BIFF8 workbook stream ("Workbook") inside a
 // minimal OLE2 compound file. One row per report line, one cell per label,
 // with the labels' fonts and alignments. Strings are written as UTF-16.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: renders every picture from its SVG source to PNG at each
 // scale the program ships (NAME.png, NAME@2x.png), so that start-up loads
 // small PNGs instead of rendering the banners. app-icon.png, 32 x 32, is

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a layer includes a header of a layer above it.
 
     scripts/check-layers.py [ROOT]
 
 The layers and what each may include (its own headers always):
     calc       nothing else, and no Qt header
-    tools      calc
+    ecg        nothing else, and no Qt header (beside calc)
+    cli        calc
     resources  nothing else
     reports    calc, resources
     ui         calc, resources, reports
-    app        calc, resources, reports, ui, tools (the command-line
-               export of a CSV reads it as tolvenar-calc does)
+    app        calc, resources, reports, ui, cli (the command-line
+               export of a CSV reads it as tolvenar-calc does), ecg
+               (tolvenar --grille)
 tests/ and bench/ may include anything. A quoted include is looked up beside
 the including file first, then from the root, as the compiler does with the
 include paths the CMake targets set. Prints one line per offending include
@@ -23,11 +26,12 @@ import sys
 
 ALLOWED = {
     "calc": set(),
-    "tools": {"calc"},
+    "ecg": set(),
+    "cli": {"calc"},
     "resources": set(),
     "reports": {"calc", "resources"},
     "ui": {"calc", "resources", "reports"},
-    "app": {"calc", "resources", "reports", "ui", "tools"},
+    "app": {"calc", "resources", "reports", "ui", "cli", "ecg"},
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -66,8 +70,9 @@ def check(root):
                             continue
                         kind, name = match.groups()
                         if kind == "<":
-                            if layer == "calc" and re.match(r"Q[A-Za-z]*(/|$)", name):
-                                faults.append(f"{shown}:{number}: calc includes Qt header <{name}>")
+                            if layer in ("calc", "ecg") and re.match(r"Q[A-Za-z]*(/|$)", name):
+                                faults.append(
+                                    f"{shown}:{number}: {layer} includes Qt header <{name}>")
                             continue
                         target = included_layer(root, source, name)
                         if target and target != layer and target not in ALLOWED[layer]:

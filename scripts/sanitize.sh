@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The numeric core and the command-line calculator built with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer (assertions on): their test
 # suites, then each fuzz target for a bounded time from the seed corpus.

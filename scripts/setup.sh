@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Tolvenar needs (only the missing ones), then
 # configures and builds it in build/.
 #   scripts/setup.sh          what the program needs to build and run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExportCommand.h"
 
 #include "reports/ExportFilters.h"

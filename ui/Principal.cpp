@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's frame, decoration, icon row and the commands it starts.
 
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
-#include "AnalyseHook.h"
 #include "Application.h"
 #include "ClipboardSummary.h"
 #include "CommandBoundary.h"
@@ -11,6 +11,7 @@
 #include "Formules.h"
 #include "HelpViewer.h"
 #include "Propos.h"
+#include "analyse/AnalyseHook.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "reports/Printing.h"

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input area of the main window and the calculation it drives.
 
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
-#include "AnalyseHook.h"
 #include "CommandBoundary.h"
+#include "analyse/AnalyseHook.h"
 #include "calc/FormulaCatalogue.h"
 #include "widgets/ClickImage.h"
 #include "widgets/FlatComboBox.h"

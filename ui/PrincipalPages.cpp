@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three result pages of the main window (Notebook1).
 
 #include "Principal.h"

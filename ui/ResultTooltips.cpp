@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResultTooltips.h"
 
-#include "AnalyseData.h"
 #include "FormulaNames.h"
+#include "analyse/AnalyseData.h"
 #include "calc/FormulaCatalogue.h"
 #include "calc/QtcStatistics.h"
 

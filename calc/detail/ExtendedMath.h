@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // exp, ln and log10 in x87 extended precision, inline and without the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The math policies of CalculateQT (see QTEngine.h). Internal to the calc layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The QT engine's math policy (see QTEngine.h) on the C library's expl, logl,

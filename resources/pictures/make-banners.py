@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the three product-name banners (banner-main, banner-report,
 banner-small) from one set of hand-drawn capital outlines.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `tolvenar --exporter`: the program itself, run as a script would run it.
 
 #include "reports/ExportFilters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values at the edges of the numeric model: where truncation, rounding, the
 // Karjalainen bands, extended precision or the ratio rounding decide a digit,
 // and how a run treats the sex-dependent group.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CalculateQT against the same formulas evaluated with the C library's
 // expl, logl, log10l, truncl and nearbyintl: every stored result bit for bit
 // and every text, over all the inputs the window and the batch calculator

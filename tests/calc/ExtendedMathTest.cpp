@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended-precision exp, ln and log10 of the QT engine against the C
 // library's expl, logl and log10l, over dense samples of every argument range
 // a run reaches, plus the exact values the results rest on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every boundary of every published set of QTc cut-offs: the threshold, one
 // below and one above, for a man, a woman and no sex chosen. The expected
 // classes are read from the published rows (the comparison sign decides the

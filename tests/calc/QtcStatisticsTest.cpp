@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statistics of the 27 corrected values and counts per class, on the worked
 // example Masculin, 75 beats/min, QT max 420, QT min 380, computed by hand.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text forms of numbers, the reading of control texts, the component-name
 // look-ups and the decimal separator taken from the environment.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcuts that write a run's texts: the ratio text through one 128-bit
 // product against the exact big-number expansion, and integer texts written
 // over strings that held other texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five reference runs: every one of the 40 texts of each, under the French
 // decimal comma. The table reads like the reference sheet clinicians check the
 // program against: one row per field, one column per run.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree into OUT_DIR, as a user would
 # with cpack -G DEB, for the package tests that follow.
 #   build-package.sh BUILD_DIR OUT_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lintian on the package: no error and no warning. Its informational tags are
 # listed in the README.
 #   lintian.sh PACKAGE.deb

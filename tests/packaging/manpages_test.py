@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The manual pages: groff finds nothing to warn about, man renders them with
 no message, every option that a program's --help names is described in the
 OPTIONS section of its page, every column that tolvenar-calc writes is in its

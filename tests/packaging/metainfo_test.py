@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The AppStream metadata: appstreamcli validates it offline, its id names the
 desktop entry that is installed, its licences are the project's, it speaks
 French and English, and its newest release is the project's version.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the package's control fields and content list, then unpacks it into a
 # temporary root and runs both programs from there.
 #   package-content.sh PACKAGE.deb VERSION HELP_LOCATION_CHECK

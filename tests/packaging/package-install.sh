@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the package with dpkg into a private root with a database of its
 # own, checks that dpkg knows every file, then purges it and checks that
 # nothing is left behind. fakeroot lets dpkg set root ownership without root.

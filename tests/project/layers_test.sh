@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layering check passes on the tree and fails, naming the file and line,
 # on copies of it where one layer includes a header of a layer above it.
 #   layers_test.sh SOURCE_DIR
@@ -15,17 +16,20 @@ trap 'rm -rf "$work"' EXIT
 cases=(
   'calc/QTCalculation.cpp|#include "ui/Principal.h"|calc/QTCalculation.cpp:1: calc includes "ui/Principal.h" of layer ui'
   'calc/TextForms.cpp|#include <QString>|calc/TextForms.cpp:1: calc includes Qt header <QString>'
+  'ecg/GridFinder.cpp|#include <QImage>|ecg/GridFinder.cpp:1: ecg includes Qt header <QImage>'
+  'ecg/GridFinder.cpp|#include "calc/QTCalculation.h"|ecg/GridFinder.cpp:1: ecg includes "calc/QTCalculation.h" of layer calc'
+  'calc/TextForms.cpp|#include "ecg/GridFinder.h"|calc/TextForms.cpp:1: calc includes "ecg/GridFinder.h" of layer ecg'
   'reports/Impression.cpp|#include "ui/widgets/Magnetic.h"|reports/Impression.cpp:1: reports includes "ui/widgets/Magnetic.h" of layer ui'
-  'reports/Impression.cpp|#include "tools/Batch.h"|reports/Impression.cpp:1: reports includes "tools/Batch.h" of layer tools'
+  'reports/Impression.cpp|#include "cli/Batch.h"|reports/Impression.cpp:1: reports includes "cli/Batch.h" of layer cli'
   'ui/widgets/Magnetic.cpp|#include "../../app/Hypothetical.h"|ui/widgets/Magnetic.cpp:1: ui includes "../../app/Hypothetical.h" of layer app'
-  'tools/Batch.cpp|#include "resources/Fonts.h"|tools/Batch.cpp:1: tools includes "resources/Fonts.h" of layer resources'
+  'cli/Batch.cpp|#include "resources/Fonts.h"|cli/Batch.cpp:1: cli includes "resources/Fonts.h" of layer resources'
   'resources/Fonts.cpp|#include "reports/Impression.h"|resources/Fonts.cpp:1: resources includes "reports/Impression.h" of layer reports'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file line want <<<"$c"
   rm -rf "$work/tree"
   mkdir "$work/tree"
-  for layer in calc tools resources reports ui app; do cp -r "$src/$layer" "$work/tree/"; done
+  for layer in calc ecg cli resources reports ui app; do cp -r "$src/$layer" "$work/tree/"; done
   touch "$work/tree/app/Hypothetical.h"
   { echo "$line"; cat "$src/$file"; } >"$work/tree/$file"
   status=0
@@ -37,7 +41,7 @@ done
 # Allowed directions stay allowed: app may include any layer, tests anything.
 rm -rf "$work/tree"
 mkdir "$work/tree"
-for layer in calc tools resources reports ui app; do cp -r "$src/$layer" "$work/tree/"; done
+for layer in calc ecg cli resources reports ui app; do cp -r "$src/$layer" "$work/tree/"; done
 { echo '#include "calc/QTCalculation.h"'; echo '#include "resources/Fonts.h"'; cat "$src/app/main.cpp"; } \
   >"$work/tree/app/main.cpp"
 out=$(python3 "$script" "$work/tree") || fail "allowed includes reported: $out"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program configures with GoogleTest and Google Benchmark out of reach
 # (CMake told to find neither), and its build then names neither; asking for
 # the tests in the same conditions fails, which shows the first check bites.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # as_user.sh PROGRAM [ARGS...]: runs PROGRAM as an unprivileged user, so that
 # folder permissions apply (root writes anywhere). Without root it just runs it.
 set -euo pipefail

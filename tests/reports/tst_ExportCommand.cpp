@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export command with its save dialog, against a stand-in main window
 // whose fields are named like the real one's. Runs as an unprivileged user
 // (as_user.sh) so a read-only folder really is one.

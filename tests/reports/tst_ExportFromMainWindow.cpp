@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One export through the real main window: its export icon's handler, the
 // shown page choosing the template and the prefix, and its notice.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exports on a disk that fills up: the file is complete, or there is an
 // error and the folder is as it was. Two real limits: a child process under
 // RLIMIT_FSIZE (writes past the limit fail with EFBIG; no root needed) and,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files as users open them: LibreOffice (headless, a private profile)
 // converts each export to HTML, whose text must hold every caption and value
 // in page order with the accents intact, and the Word and RTF files their two

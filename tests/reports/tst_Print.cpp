@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real print: the report goes to the default queue of a private CUPS
 // scheduler (tests/reports/with_cupsd.sh) whose generic PDF driver writes the
 // job to a file, read back with poppler.

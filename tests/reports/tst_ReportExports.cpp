@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each export type written to disk and read back by an independent reader:
 // Python's csv, html.parser and xlrd, unrtf, poppler, xmllint.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each report row prints its own formula's value: read by position on the
 // generated page, caption and value on one line, for both templates and the
 // reference runs in which no two fields read alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two report templates: the generation contract, what each value label
 // shows for a few clinical cases, and the page layout the reports rely on.
 

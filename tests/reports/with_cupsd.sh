@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with_cupsd.sh COMMAND [ARGS...]
 # Runs COMMAND against a private CUPS scheduler of its own (configuration,
 # spool, logs and socket in a temporary folder) whose default queue uses the

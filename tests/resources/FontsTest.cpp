@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faces the layouts are drawn for resolve to Liberation Sans, upright, in
 // the weight asked for, so text metrics match on every machine.
 

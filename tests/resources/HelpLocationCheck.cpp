@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints where the help is for a program in this program's folder, so the
 // install test can run it from the installed bin folder and compare.
 // Output: three lines "directory=...", "index=...", "context0=...".

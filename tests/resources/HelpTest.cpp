@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help is found from the program's folder, its pages are complete and
 // hang together: every formula the calculation computes has its entry, and
 // every link between pages lands on a page and anchor that exist.

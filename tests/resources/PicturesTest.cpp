@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture of the catalogue must come out of the compiled-in resources
 // (a static library's resources are easy to lose at link time) at its size,
 // with something drawn, and with the background its place needs: the window

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks that the result is usable
 # as a desktop program: the two programs run, the help sits where the
 # installed program looks for it (asked of a helper copied beside them, which

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program under a private X server, copies the predicted-QT
 # summary with the mouse and the keyboard as a user would, and reads the
 # system clipboard back with xclip: first a copy declined with "Non" (the

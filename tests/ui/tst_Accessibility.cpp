@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technologies are told: each input and result says its
 // caption and unit, each icon is a button named after its action, and the
 // keyboard alone reaches and changes every input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis window as the user reaches it from the main window: F2 and a
 // double-click on a result, live updates, the criteria set kept between runs
 // (in a temporary settings folder), the charts against the table, and the
@@ -6,9 +7,9 @@
 #include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
-#include "ui/AnalyseData.h"
-#include "ui/AnalyseHook.h"
 #include "ui/Principal.h"
+#include "ui/analyse/AnalyseData.h"
+#include "ui/analyse/AnalyseHook.h"
 #include "ui/widgets/FlatEdit.h"
 #include "ui/widgets/SpinEditInteger.h"
 

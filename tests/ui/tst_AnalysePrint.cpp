@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis printed as one A4 page on the default queue of a private CUPS
 // scheduler (tests/reports/with_cupsd.sh), read back with poppler.
 
 #include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
-#include "ui/AnalyseHook.h"
 #include "ui/Principal.h"
+#include "ui/analyse/AnalyseHook.h"
 #include "ui/widgets/FlatEdit.h"
 #include "ui/widgets/SpinEditInteger.h"
 

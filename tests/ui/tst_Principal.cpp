@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's inputs and results: the start state, recalculation on
 // every input, the spin bounds, reset and page navigation.
 

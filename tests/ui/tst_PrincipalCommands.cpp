@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the main window's icons and context menu: copy, print,
 // quit, export, the reference windows and help.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window's parts stand and how they look, and how it is
 // dragged.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user works it with the mouse and the keyboard: where
 // the keyboard goes, what the spin edits, the sex list, the strip and the
 // mail link do under the mouse, and the help window's own controls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each value stands beside its own formula's name: on the result pages, read
 // by position as the eye reads them, and in the clipboard summary, line by
 // line. The names and places are the window's published layout; the values

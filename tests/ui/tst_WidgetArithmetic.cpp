@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic behind the widgets and the application object, as pure
 // functions: edge snapping, spin steps, gradient colours, the travelling
 // band, the error box's period and the regional separator. No window needed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drags the real program's main window in a native Wayland session and checks
 # that the drag is handed to the compositor (an xdg_toplevel.move request
 # carrying the serial of the press), while a click that does not move stays a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program in a Wayland session with XWayland, played by a
 # headless weston compositor and a private X server, and checks which of the
 # two it opens its window on: the X server when the user chose nothing (the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real program under a private X server, without a window manager or
 # with one (openbox), and reads back from the server what a user sees:
 #  - the window titles, exactly as the window manager gets them;

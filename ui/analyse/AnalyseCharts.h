@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "ChartKey.h"
-#include "ui/AnalyseData.h"
+#include "ui/analyse/AnalyseData.h"
 
 #include <QChartView>
 

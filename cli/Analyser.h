@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What --analyse adds to the calculator's output: the class of each corrected
+// QT under one set of published cut-offs, the statistics of the 27 corrected
+// values, how many fall in each class, and the class of the QT dispersion.
+//
+// The same names serve as the single-run line names and as the CSV column
+// names: "criteres", "classe_EDITBAZETT" ... "classe_EditTODT", "qtc_minimum",
+// "qtc_maximum", "qtc_etendue", "qtc_premier_quartile", "qtc_mediane",
+// "qtc_troisieme_quartile", "qtc_moyenne", "qtc_ecart_type", one "nb_<classe>"
+// per class of the set, and "classe_EditDISPERSION".
+
+#include "calc/QTCalculation.h"
+#include "calc/QtcCriteria.h"
+#include "calc/QtcStatistics.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvenar::cli {
+
+class Analyser
+{
+public:
+    // The statistics are written with `decimalSeparator`.
+    Analyser(const calc::QtcCriteriaSet &set, char decimalSeparator);
+
+    // Appends one line per name, "NAME<tab>TEXT\n", for a finished run.
+    void appendLines(std::string &out, const calc::TQTMeasures &measures,
+                     const calc::TQTResults &results) const;
+    // Appends the column names, each followed by ','.
+    void appendHeader(std::string &line) const;
+    // Appends the columns of a finished run, each followed by ','. With
+    // `kept`, also appends there a short form of the same columns (the class
+    // of each value in a byte instead of its label), for rows that repeat.
+    void appendColumns(std::string &line, const calc::TQTMeasures &measures,
+                       const calc::TQTResults &results, std::string *kept = nullptr) const;
+    // Appends the columns a short form from appendColumns stands for.
+    void appendKeptColumns(std::string &line, std::string_view kept) const;
+    // Appends as many empty columns as appendColumns writes (a bad row).
+    void appendEmptyColumns(std::string &line) const;
+
+private:
+    // What a run gives, before it is written as lines or as columns.
+    struct Row
+    {
+        std::array<std::uint8_t, calc::kCorrectedCount> classes; // index in m_classes
+        std::array<int, 16> counts;                              // per index in m_classes
+        calc::QtcShownStatistics statistics;
+        calc::DispersionClass dispersion;
+    };
+    Row analyse(const calc::TQTMeasures &measures, const calc::TQTResults &results) const;
+
+    // The class index of a QTc for one sex, from the steps of the set's
+    // classification (the batch classifies 27 values per row).
+    std::size_t classIndex(int qtcMs, int sexIndex) const;
+
+    static constexpr std::size_t kColumnBytes = 2048;
+    static constexpr std::size_t kUnrolledSteps = 4;
+    static constexpr std::size_t kFragmentBytes = 32;
+    static constexpr int kScanLow = -1000;
+    static constexpr int kScanHigh = 6000;
+
+    const calc::QtcCriteriaSet &m_set;
+    char m_decimalSeparator;
+    std::vector<calc::QtcClass> m_classes; // QtcSetClasses order
+    std::vector<std::string_view> m_labels;
+    // Each label followed by ',' and padded, so that a row copies fixed blocks.
+    std::vector<std::array<char, kFragmentBytes>> m_fragments;
+    std::vector<std::string> m_names;
+    // Where each class starts, ascending, for [Unspecified, Male, Female].
+    struct Step
+    {
+        int from; // first QTc of the class, in ms
+        std::uint8_t cls;
+    };
+    struct Steps
+    {
+        std::array<Step, 16> step;
+        std::size_t count = 0;
+    };
+    std::array<Steps, 3> m_steps;
+};
+
+// The short names for the help and the error message: "schwartz1985, ..., tolvenar".
+std::string CriteriaNames();
+// The help's list of sets, one per line after `indent` blanks:
+// "aha2009         AHA/ACCF/HRS 2009 (par défaut)".
+std::string CriteriaHelp(std::size_t indent);
+
+} // namespace tolvenar::cli

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/SingleRun.h"
+
+#include "cli/Batch.h"
+
+namespace tolvenar::cli {
+
+int RunSingle(const std::vector<std::string> &values, char decimalSeparator,
+              const Analyser *analyser, ByteSink &out, ByteSink &diagnostics)
+{
+    calc::TQTMeasures measures;
+    const std::string reasons =
+        ReadMeasures(values.at(0), values.at(1), values.at(2), values.at(3), measures);
+    if (!reasons.empty()) {
+        diagnostics.write("tolvenar-calc : " + reasons + "\n");
+        return kExitUnusable;
+    }
+    calc::TQTResults results;
+    calc::TQTTexts texts;
+    calc::CalculateQT(measures, results, texts, decimalSeparator);
+    std::string lines;
+    for (int f = 0; f < calc::QTFieldCount; ++f) {
+        const auto field = static_cast<calc::QTField>(f);
+        lines += calc::ComponentName(field);
+        lines += '\t';
+        lines += texts[field];
+        lines += '\n';
+    }
+    if (analyser)
+        analyser->appendLines(lines, measures, results);
+    out.write(lines);
+    return FinishOutput(out, diagnostics);
+}
+
+int FinishOutput(ByteSink &out, ByteSink &diagnostics)
+{
+    if (out.flush())
+        return kExitOk;
+    diagnostics.write("tolvenar-calc : \u00e9criture impossible de la sortie : " +
+                      FrenchReason(out.error()) + "\n");
+    return kExitUnusable;
+}
+
+} // namespace tolvenar::cli

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AnalyseHook.h"
+
+#include "AnalyseSettings.h"
+#include "ui/CommandBoundary.h"
+#include "ui/ResultTooltips.h"
+#include "ui/widgets/CentredOver.h"
+#include "ui/widgets/Decoration.h"
+#include "ui/widgets/FlatEdit.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolTip>
+
+#include <stdexcept>
+
+namespace tolvenar::ui {
+
+namespace {
+
+constexpr char kLibraryName[] = "libtolvenar-analyse.so";
+
+CreateAnalyseViewFn loadAnalyseLibrary()
+{
+    static CreateAnalyseViewFn create = nullptr;
+    if (create != nullptr)
+        return create;
+    // Never unloaded: the window's code must outlive every window it made.
+    QLibrary library(analyseLibraryPath());
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    create = reinterpret_cast<CreateAnalyseViewFn>(library.resolve(kCreateAnalyseViewSymbol));
+    if (create == nullptr)
+        throw std::runtime_error(QStringLiteral("Impossible d'ouvrir la fenêtre d'analyse : %1")
+                                     .arg(library.errorString())
+                                     .toStdString());
+    return create;
+}
+
+} // namespace
+
+QString analyseLibraryPath()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QLatin1String(TOLVENAR_ANALYSE_FROM_BINDIR) + QLatin1Char('/') +
+                           QLatin1String(kLibraryName);
+    if (QFileInfo::exists(beside))
+        return QFileInfo(beside).absoluteFilePath();
+    const QString built =
+        QLatin1String(TOLVENAR_ANALYSE_BUILD_DIR) + QLatin1Char('/') + QLatin1String(kLibraryName);
+    return QFileInfo::exists(built) ? built : QFileInfo(beside).absoluteFilePath();
+}
+
+AnalyseHook::AnalyseHook(QWidget *window, AnalyseHost host,
+                         const std::array<FlatEdit *, calc::QTFieldCount> &fields)
+    : QObject(window), m_window(window), m_host(std::move(host)), m_fields(fields)
+{
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), window);
+    f2->setContext(Qt::WindowShortcut);
+    connect(f2, &QShortcut::activated, this, [this] { runCommand([this] { open(); }); });
+    for (int i = 0; i < calc::QTFieldCount; ++i) {
+        if (isFormulaField(static_cast<calc::QTField>(i)))
+            m_fields[i]->installEventFilter(this);
+    }
+}
+
+AnalyseHook::~AnalyseHook() = default;
+
+AnalyseView *AnalyseHook::view() const
+{
+    return m_viewWindow.isNull() ? nullptr : m_view;
+}
+
+void AnalyseHook::open(const QString &componentName)
+{
+    if (m_viewWindow.isNull()) {
+        m_view = loadAnalyseLibrary()(&m_host, m_window);
+        m_viewWindow = m_view->window();
+        placeOverMainWindow(m_viewWindow);
+    }
+    if (!componentName.isEmpty())
+        m_view->selectFormula(componentName);
+    QWidget *w = m_view->window();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void AnalyseHook::placeOverMainWindow(QWidget *w) const
+{
+    // First opening only: later ones keep where the user left it. Placed by
+    // its outer frame, which the window manager adds around the position
+    // given for the client area.
+    const QMargins decoration = expectedDecoration(w).value_or(QMargins());
+    const QSize frame = w->size().grownBy(decoration);
+    const QRect main = outerFrame(m_window);
+    QPoint topLeft = centredOver(main, frame);
+    if (const QScreen *screen = m_window->screen())
+        topLeft = keptOnScreen(topLeft, frame, screen->availableGeometry());
+    w->move(topLeft + QPoint(decoration.left(), decoration.top()));
+}
+
+void AnalyseHook::resultsChanged()
+{
+    if (AnalyseView *v = view())
+        v->refresh();
+}
+
+QString AnalyseHook::tooltipText(const QString &componentName) const
+{
+    const QByteArray name = componentName.toLatin1();
+    const std::optional<calc::QTField> field =
+        calc::FieldByComponentName(std::string_view(name.constData(), size_t(name.size())));
+    if (!field || !isFormulaField(*field))
+        return {};
+    const calc::QtcSex sex =
+        calc::QtcSexFromItemText(m_host.fieldText(QStringLiteral("COMBOSEX")).toStdString());
+    return resultTooltip(*field, m_host.fieldText(componentName), chosenCriteriaSet(), sex);
+}
+
+bool AnalyseHook::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        runCommand([this, watched] { open(watched->objectName()); });
+        return true;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           tooltipText(watched->objectName()), static_cast<QWidget *>(watched));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tolvenar::ui
