@@ -10,7 +10,7 @@ The layers and what each may include (its own headers always):
     cli        calc
     resources  nothing else
     reports    calc, resources
-    ui         calc, resources, reports
+    ui         calc, ecg, resources, reports
     app        calc, resources, reports, ui, cli (the command-line
                export of a CSV reads it as tolvenar-calc does), ecg
                (tolvenar --grille)
@@ -30,7 +30,7 @@ ALLOWED = {
     "cli": {"calc"},
     "resources": set(),
     "reports": {"calc", "resources"},
-    "ui": {"calc", "resources", "reports"},
+    "ui": {"calc", "ecg", "resources", "reports"},
     "app": {"calc", "resources", "reports", "ui", "cli", "ecg"},
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")

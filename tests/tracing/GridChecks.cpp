@@ -80,7 +80,8 @@ void CheckCalibration(const ecg::GridResult &grid, const QImage &picture, const 
         lineError = std::max(lineError, std::abs(line.offset - sheetLineOffset(k)));
     }
     QVERIFY2(majors >= 10, qPrintable(QString::number(majors)));
-    QVERIFY2(lineError <= 1.0, qPrintable(QStringLiteral("a 5 mm line %1 px off").arg(lineError)));
+    // poppler moves thin lines onto whole pixels.
+    QVERIFY2(lineError <= 1.5, qPrintable(QStringLiteral("a 5 mm line %1 px off").arg(lineError)));
     qInfo("%s: px/mm error x %+.3f %%, y %+.3f %%, rotation %+.3f deg (true %+.2f), "
           "worst caliper %.2f ms (1 px = %.2f ms), 5 mm lines within %.2f px, confidence %.2f",
           tag, errorX * 100, errorY * 100, grid.rotationDegrees, rotationDegrees, worst, pixelMs,

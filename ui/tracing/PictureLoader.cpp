@@ -150,7 +150,8 @@ QString PictureProblemText(const LoadedPicture &picture)
         return QStringLiteral("Le fichier ne peut pas \u00eatre lu (droits d\u2019acc\u00e8s, "
                               "dossier ou erreur de lecture).");
     case PictureProblem::UnknownFormat:
-        return QStringLiteral("Ce fichier n\u2019est ni une image (PNG, JPEG, TIFF, BMP) ni un PDF.");
+        return QStringLiteral(
+            "Ce fichier n\u2019est ni une image (PNG, JPEG, TIFF, BMP) ni un PDF.");
     case PictureProblem::Corrupt:
         return QStringLiteral("L\u2019image est endommag\u00e9e ou incompl\u00e8te : elle ne peut "
                               "pas \u00eatre d\u00e9cod\u00e9e.");

@@ -28,7 +28,7 @@ enum class PictureProblem
     UnknownFormat, // neither a picture Qt reads nor a PDF
     Corrupt,       // a picture whose data cannot be decoded
     TooLarge,
-    PdfLocked,     // a password is needed to open it
+    PdfLocked, // a password is needed to open it
     PdfCorrupt,
     EmptyDocument, // a PDF without pages
     NoSuchPage,
@@ -37,10 +37,10 @@ enum class PictureProblem
 struct LoadedPicture
 {
     PictureProblem problem = PictureProblem::None;
-    QImage image;       // RGB888; null on a problem
-    int page = 1;       // the page given, from 1
-    int pageCount = 0;  // of the file, when it could be told
-    double dotsPerInch = 0; // a PDF page's rendering resolution; 0 for a picture
+    QImage image;            // RGB888; null on a problem
+    int page = 1;            // the page given, from 1
+    int pageCount = 0;       // of the file, when it could be told
+    double dotsPerInch = 0;  // a PDF page's rendering resolution; 0 for a picture
     std::int64_t pixels = 0; // what the picture or page would take, for TooLarge
 };
 
