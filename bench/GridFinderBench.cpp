@@ -34,8 +34,8 @@ const QImage &Scan(int dpi)
     static std::map<int, QImage> scans;
     auto found = scans.find(dpi);
     if (found == scans.end()) {
-        const tolvenar::test::EcgSheet sheet(Recording(),
-                                             tolvenar::test::PaperLookNamed(QStringLiteral("pink")));
+        const tolvenar::test::EcgSheet sheet(
+            Recording(), tolvenar::test::PaperLookNamed(QStringLiteral("pink")));
         QTransform mmToPixel;
         tolvenar::test::Shot shot{double(dpi), 2.0, 0.2, 85, 0, {}};
         found = scans.emplace(dpi, tolvenar::test::Photograph(sheet, shot, mmToPixel)).first;

@@ -126,12 +126,10 @@ void tst_GridCommand::found()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(r.err, QString());
     const auto lines = Lines(r.out);
-    const QStringList names{QStringLiteral("grille_px_par_mm_x"),
-                            QStringLiteral("grille_px_par_mm_y"),
-                            QStringLiteral("grille_rotation_degres"),
-                            QStringLiteral("grille_couleur"),
-                            QStringLiteral("grille_vitesse_mm_s"),
-                            QStringLiteral("grille_gain_mm_mv")};
+    const QStringList names{
+        QStringLiteral("grille_px_par_mm_x"),     QStringLiteral("grille_px_par_mm_y"),
+        QStringLiteral("grille_rotation_degres"), QStringLiteral("grille_couleur"),
+        QStringLiteral("grille_vitesse_mm_s"),    QStringLiteral("grille_gain_mm_mv")};
     QCOMPARE(lines.size(), names.size());
     for (int i = 0; i < names.size(); ++i)
         QCOMPARE(lines[i].first, names[i]);
@@ -160,9 +158,8 @@ void tst_GridCommand::refused_data()
     QTest::newRow("a page the PDF does not have")
         << QStringLiteral("pdf") << QStringList{QStringLiteral("--page"), QStringLiteral("2")}
         << QStringLiteral("Le fichier n\u2019a qu\u2019une page : la page 2 n\u2019existe pas.");
-    QTest::newRow("a file that does not exist")
-        << QStringLiteral("missing") << QStringList()
-        << QStringLiteral("Le fichier n\u2019existe pas.");
+    QTest::newRow("a file that does not exist") << QStringLiteral("missing") << QStringList()
+                                                << QStringLiteral("Le fichier n\u2019existe pas.");
     QTest::newRow("a paper speed other than 25 or 50")
         << QStringLiteral("scan") << QStringList{QStringLiteral("--vitesse"), QStringLiteral("30")}
         << QStringLiteral("--vitesse attend 25 ou 50 (mm/s)");
