@@ -17,7 +17,7 @@ ecg::GridResult FindGridIn(const QImage &picture)
 
 void CheckCalibration(const ecg::GridResult &grid, const QImage &picture, const EcgSheet &sheet,
                       const QTransform &mmToPixel, double dpi, double rotationDegrees,
-                      const char *tag)
+                      const char *tag, double rotationTolerance)
 {
     QCOMPARE(int(grid.status), int(ecg::GridStatus::Found));
     const double truth = dpi / 25.4;
@@ -25,7 +25,7 @@ void CheckCalibration(const ecg::GridResult &grid, const QImage &picture, const 
     const double errorY = grid.amplitude.pixelsPerMm / truth - 1;
     QVERIFY2(std::abs(errorX) < 0.01, qPrintable(QString::number(grid.time.pixelsPerMm)));
     QVERIFY2(std::abs(errorY) < 0.01, qPrintable(QString::number(grid.amplitude.pixelsPerMm)));
-    QVERIFY2(std::abs(grid.rotationDegrees - rotationDegrees) < 0.1,
+    QVERIFY2(std::abs(grid.rotationDegrees - rotationDegrees) < rotationTolerance,
              qPrintable(QString::number(grid.rotationDegrees)));
 
     // A caliper across two sample positions of the rhythm strip, read along

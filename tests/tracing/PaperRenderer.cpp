@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QPolygonF>
 #include <QProcess>
 
 #include <algorithm>
@@ -204,6 +205,16 @@ QImage Photograph(const EcgSheet &sheet, const Shot &shot, QTransform &mmToPixel
     mmToPixel.translate(-centre.x(), -centre.y());
     mmToPixel.scale(scale, scale);
     mmToPixel.translate(-crop.left(), -crop.top());
+    if (shot.keystone != 0) {
+        const double w = size.width();
+        const double h = size.height();
+        const double inset = shot.keystone * w / 2;
+        QTransform perspective;
+        QTransform::quadToQuad(QPolygonF({{0, 0}, {w, 0}, {w, h}, {0, h}}),
+                               QPolygonF({{inset, 0}, {w - inset, 0}, {w + inset, h}, {-inset, h}}),
+                               perspective);
+        mmToPixel = mmToPixel * perspective;
+    }
 
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -86,6 +86,9 @@ struct Shot
     int jpegQuality = -1;       // -1: no compression
     double noise = 0;           // standard deviation of added noise, grey levels
     QRectF cropMm;              // the part of the sheet scanned; empty: all of it
+    // A camera held below the sheet's middle: the top edge this fraction
+    // narrower and the bottom edge as much wider, the middle row unchanged.
+    double keystone = 0;
 };
 
 // The sheet as a scanner or a camera would give it, and where a point of the

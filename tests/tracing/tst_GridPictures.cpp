@@ -54,14 +54,16 @@ void tst_GridPictures::calibration_data()
     QTest::addColumn<double>("noise");
     QTest::addColumn<QRectF>("crop");
     QTest::addColumn<int>("colour");
+    QTest::addColumn<double>("keystone");
     const QRectF all;
     // The lower half of the sheet, rhythm strip included: 600 dpi A4 is 35 Mpx.
     const QRectF lower(0, 100, 297, 110);
     using C = ecg::GridColour;
     auto row = [](const char *name, const char *look, double dpi, double rotation, double light,
-                  int jpeg, double noise, QRectF crop, std::optional<C> colour) {
+                  int jpeg, double noise, QRectF crop, std::optional<C> colour,
+                  double keystone = 0) {
         QTest::newRow(name) << QString::fromLatin1(look) << dpi << rotation << light << jpeg
-                            << noise << crop << (colour ? int(*colour) : -1);
+                            << noise << crop << (colour ? int(*colour) : -1) << keystone;
     };
     row("pink, 100 dpi", "pink", 100, 0, 0, -1, 0, all, C::Pink);
     row("red, 150 dpi, JPEG 85", "red", 150, 0, 0, 85, 0, all, C::Red);
@@ -77,6 +79,9 @@ void tst_GridPictures::calibration_data()
         all, std::nullopt);
     row("photo: red, 300 dpi, +2.8 deg, light, noise, JPEG 50", "red", 300, 2.8, 0.5, 50, 6, all,
         std::nullopt);
+    // Held a little askew: the scale changes by 0.6 % from the middle to an edge.
+    row("photo in perspective: green, 200 dpi, +1 deg, light, JPEG 70", "green", 200, 1, 0.3, 70, 2,
+        all, std::nullopt, 0.006);
 }
 
 void tst_GridPictures::calibration()
@@ -89,13 +94,15 @@ void tst_GridPictures::calibration()
     QFETCH(double, noise);
     QFETCH(QRectF, crop);
     QFETCH(int, colour);
+    QFETCH(double, keystone);
 
     const test::EcgSheet sheet(*m_waveform, test::PaperLookNamed(look));
-    const Shot shot{dpi, rotation, light, jpeg, noise, crop};
+    const Shot shot{dpi, rotation, light, jpeg, noise, crop, keystone};
     QTransform mmToPixel;
     const QImage picture = test::Photograph(sheet, shot, mmToPixel);
     const ecg::GridResult grid = test::FindGridIn(picture);
-    test::CheckCalibration(grid, picture, sheet, mmToPixel, dpi, rotation, QTest::currentDataTag());
+    test::CheckCalibration(grid, picture, sheet, mmToPixel, dpi, rotation, QTest::currentDataTag(),
+                           keystone > 0 ? 0.3 : 0.1);
     if (QTest::currentTestFailed())
         return;
     if (colour >= 0)
