@@ -7,6 +7,7 @@
 
 #include <poppler-qt6.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -24,7 +25,7 @@ bool LooksLikePdf(QFile &file)
     return head.contains("%PDF-");
 }
 
-LoadedPicture LoadPdf(const QString &path, int page)
+LoadedPicture LoadPdf(const QString &path, int page, double wantedDpi)
 {
     LoadedPicture result;
     result.page = page;
@@ -56,11 +57,12 @@ LoadedPicture LoadPdf(const QString &path, int page)
         return std::int64_t(std::ceil(points.width() / 72 * dpi)) *
                std::int64_t(std::ceil(points.height() / 72 * dpi));
     };
-    double dpi = kPdfDotsPerInch;
+    double dpi = wantedDpi;
     result.pixels = pixelsAt(dpi);
     if (result.pixels > kMaxPicturePixels)
         dpi = std::floor(dpi * std::sqrt(double(kMaxPicturePixels) / double(result.pixels)));
-    if (dpi < kPdfMinDotsPerInch || pixelsAt(dpi) > kMaxPicturePixels || points.isEmpty()) {
+    if (dpi < std::min(wantedDpi, kPdfMinDotsPerInch) || pixelsAt(dpi) > kMaxPicturePixels ||
+        points.isEmpty()) {
         result.problem = PictureProblem::TooLarge;
         return result;
     }
@@ -118,7 +120,7 @@ LoadedPicture LoadImage(QFile &file, int page)
 
 } // namespace
 
-LoadedPicture LoadPicture(const QString &path, int page)
+LoadedPicture LoadPicture(const QString &path, int page, double pdfDotsPerInch)
 {
     LoadedPicture result;
     result.page = page;
@@ -134,7 +136,7 @@ LoadedPicture LoadPicture(const QString &path, int page)
     }
     if (LooksLikePdf(file)) {
         file.close();
-        return LoadPdf(path, page);
+        return LoadPdf(path, page, std::clamp(pdfDotsPerInch, 10.0, 1200.0));
     }
     return LoadImage(file, page);
 }

@@ -44,8 +44,10 @@ struct LoadedPicture
     std::int64_t pixels = 0; // what the picture or page would take, for TooLarge
 };
 
-// Page `page` (from 1) of the file at `path`.
-LoadedPicture LoadPicture(const QString &path, int page = 1);
+// Page `page` (from 1) of the file at `path`; a PDF page rendered at
+// `pdfDotsPerInch` (lower for a quick first look while the full page renders).
+LoadedPicture LoadPicture(const QString &path, int page = 1,
+                          double pdfDotsPerInch = kPdfDotsPerInch);
 
 // The French sentence for a problem, as the window and the command line show it.
 QString PictureProblemText(const LoadedPicture &picture);
