@@ -15,8 +15,10 @@ namespace tolvenar::ecg::detail {
 
 inline constexpr int kBand = 8; // rows (or columns) summed together
 
-// Darkness 255 - luma: every grid colour and the trace darken the paper, JPEG
-// blurs colour but not luma, and lighting changes only slowly across a sheet.
+// Darkness: how much darker than the paper around a pixel's luma is. Every
+// grid colour and the trace darken the paper, JPEG blurs colour but not luma,
+// and measured against the paper nearby, neither the lighting nor a desk
+// around the sheet counts.
 struct Bands
 {
     int width = 0;

@@ -196,13 +196,16 @@ QImage Photograph(const EcgSheet &sheet, const Shot &shot, QTransform &mmToPixel
     const QRectF crop =
         shot.cropMm.isEmpty() ? QRectF(0, 0, EcgSheet::kWidthMm, EcgSheet::kHeightMm) : shot.cropMm;
     const double scale = shot.dpi / 25.4;
-    const QSize size(int(std::lround(crop.width() * scale)),
-                     int(std::lround(crop.height() * scale)));
+    const int deskX = int(std::lround(shot.desk * crop.width() * scale));
+    const int deskY = int(std::lround(shot.desk * crop.height() * scale));
+    const QSize size(int(std::lround(crop.width() * scale)) + 2 * deskX,
+                     int(std::lround(crop.height() * scale)) + 2 * deskY);
     const QPointF centre(size.width() / 2.0, size.height() / 2.0);
     mmToPixel = QTransform();
     mmToPixel.translate(centre.x(), centre.y());
     mmToPixel.rotate(shot.rotationDegrees);
     mmToPixel.translate(-centre.x(), -centre.y());
+    mmToPixel.translate(deskX, deskY);
     mmToPixel.scale(scale, scale);
     mmToPixel.translate(-crop.left(), -crop.top());
     if (shot.keystone != 0) {
@@ -217,7 +220,7 @@ QImage Photograph(const EcgSheet &sheet, const Shot &shot, QTransform &mmToPixel
     }
 
     QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    image.fill(shot.desk > 0 ? QColor(70, 55, 45) : QColor(Qt::white));
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);

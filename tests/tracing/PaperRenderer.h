@@ -89,6 +89,9 @@ struct Shot
     // A camera held below the sheet's middle: the top edge this fraction
     // narrower and the bottom edge as much wider, the middle row unchanged.
     double keystone = 0;
+    // A photo of the sheet lying on a dark desk: this fraction of the
+    // sheet's size of desk around it on every side.
+    double desk = 0;
 };
 
 // The sheet as a scanner or a camera would give it, and where a point of the

@@ -55,15 +55,16 @@ void tst_GridPictures::calibration_data()
     QTest::addColumn<QRectF>("crop");
     QTest::addColumn<int>("colour");
     QTest::addColumn<double>("keystone");
+    QTest::addColumn<double>("desk");
     const QRectF all;
     // The lower half of the sheet, rhythm strip included: 600 dpi A4 is 35 Mpx.
     const QRectF lower(0, 100, 297, 110);
     using C = ecg::GridColour;
     auto row = [](const char *name, const char *look, double dpi, double rotation, double light,
-                  int jpeg, double noise, QRectF crop, std::optional<C> colour,
-                  double keystone = 0) {
+                  int jpeg, double noise, QRectF crop, std::optional<C> colour, double keystone = 0,
+                  double desk = 0) {
         QTest::newRow(name) << QString::fromLatin1(look) << dpi << rotation << light << jpeg
-                            << noise << crop << (colour ? int(*colour) : -1) << keystone;
+                            << noise << crop << (colour ? int(*colour) : -1) << keystone << desk;
     };
     row("pink, 100 dpi", "pink", 100, 0, 0, -1, 0, all, C::Pink);
     row("red, 150 dpi, JPEG 85", "red", 150, 0, 0, 85, 0, all, C::Red);
@@ -82,6 +83,9 @@ void tst_GridPictures::calibration_data()
     // Held a little askew: the scale changes by 0.6 % from the middle to an edge.
     row("photo in perspective: green, 200 dpi, +1 deg, light, JPEG 70", "green", 200, 1, 0.3, 70, 2,
         all, std::nullopt, 0.006);
+    // Lying on a dark desk that fills half of the picture.
+    row("photo on a desk: grey, 150 dpi, -1.8 deg, light, JPEG 70", "grey", 150, -1.8, 0.3, 70, 2,
+        all, std::nullopt, 0, 0.2);
 }
 
 void tst_GridPictures::calibration()
@@ -95,9 +99,10 @@ void tst_GridPictures::calibration()
     QFETCH(QRectF, crop);
     QFETCH(int, colour);
     QFETCH(double, keystone);
+    QFETCH(double, desk);
 
     const test::EcgSheet sheet(*m_waveform, test::PaperLookNamed(look));
-    const Shot shot{dpi, rotation, light, jpeg, noise, crop, keystone};
+    const Shot shot{dpi, rotation, light, jpeg, noise, crop, keystone, desk};
     QTransform mmToPixel;
     const QImage picture = test::Photograph(sheet, shot, mmToPixel);
     const ecg::GridResult grid = test::FindGridIn(picture);
