@@ -17,6 +17,7 @@
 #include "reports/Printing.h"
 #include "resources/Help.h"
 #include "tracing/TracingFile.h"
+#include "tracing/PictureFile.h"
 #include "tracing/TracingHook.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/CentredOver.h"
@@ -128,7 +129,7 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
             [this](const QString &page) {
                 showHelp(resources::helpDirectory() + QLatin1Char('/') + page);
             }},
-        tracing::openTracingFile);
+        tracing::openTracingOrPicture);
 
     FormCreate();
 }

@@ -67,6 +67,7 @@ public:
     virtual QPointF stretchOriginMm() const = 0;
     // The speed the tracing was printed at, when it is not the user's to choose.
     virtual std::optional<double> fixedSpeedMmPerS() const { return std::nullopt; }
+    virtual std::optional<double> fixedGainMmPerMv() const { return std::nullopt; }
     virtual bool drawsOwnGrid() const { return false; }
     // Draws the tracing; the painter counts in pixels of the view, paper
     // origin at (0, 0). Only what meets `exposedPx` needs drawing.

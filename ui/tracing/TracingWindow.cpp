@@ -3,6 +3,7 @@
 
 #include "MeasuresPanel.h"
 #include "PaperView.h"
+#include "PictureTools.h"
 #include "resources/Fonts.h"
 #include "ui/CommandBoundary.h"
 #include "ui/WindowLook.h"
@@ -73,6 +74,8 @@ TracingWindow::TracingWindow(TracingHost host, FileOpener opener, QWidget *paren
     buildToolbar();
     buildBanner();
     buildMeasures();
+    m_pictureTools = new PictureTools(this);
+    column->insertWidget(2, m_pictureTools);
 
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] {
@@ -271,10 +274,8 @@ bool TracingWindow::openFile(const QString &path)
     }
     m_lastFolder = QFileInfo(path).absolutePath();
     setSource(std::move(opened.source), QFileInfo(path).fileName());
-    if (!opened.note.isEmpty()) {
-        m_error->setText(opened.note);
-        m_error->show();
-    }
+    if (!opened.note.isEmpty())
+        showMessage(opened.note);
     return true;
 }
 
@@ -291,13 +292,21 @@ void TracingWindow::setSource(std::unique_ptr<TracingSource> source, const QStri
     m_description->setText(m_source != nullptr ? m_source->description(m_paper->scale())
                                                : QString());
     refreshMeasures();
+    emit sourceChanged();
+}
+
+void TracingWindow::showMessage(const QString &text)
+{
+    m_error->setText(text);
+    m_error->setVisible(!text.isEmpty());
 }
 
 void TracingWindow::chooseFile()
 {
     QFileDialog dialog(this, QStringLiteral("Ouvrir un électrocardiogramme"), m_lastFolder,
                        QStringLiteral("Électrocardiogrammes (*.dcm *.xml *.edf *.csv *.txt);;"
-                                      "Tous les fichiers (*)"));
+                                      "Images et PDF (*.png *.jpg *.jpeg *.tif *.tiff *.bmp "
+                                      "*.pdf);;Tous les fichiers (*)"));
     dialog.setObjectName(QStringLiteral("DialogueOuvrir"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -321,6 +330,9 @@ void TracingWindow::trueSize()
 void TracingWindow::refreshMeasures()
 {
     m_panel->refresh();
+    // A picture's calibration and paper speed change what its measures read.
+    if (m_source != nullptr)
+        m_description->setText(m_source->description(m_paper->scale()));
 }
 
 void TracingWindow::showMark()

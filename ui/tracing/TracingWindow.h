@@ -20,6 +20,7 @@ namespace tolvenar::ui::tracing {
 
 class MeasuresPanel;
 class PaperView;
+class PictureTools;
 
 // The local file a drag carries, or empty: the first one when it carries several.
 QString droppedFile(const QMimeData *data);
@@ -63,9 +64,15 @@ public:
     void setSource(std::unique_ptr<TracingSource> source, const QString &title);
     TracingSource *source() const { return m_source.get(); }
     PaperView *paper() const { return m_paper; }
+    PictureTools *pictureTools() const { return m_pictureTools; }
+    // A line in red under the banner, until the next source.
+    void showMessage(const QString &text);
 
     // What "Reporter" would do now.
     TransferPlan plan() const;
+
+signals:
+    void sourceChanged();
 
 public slots:
     void chooseFile();
@@ -100,6 +107,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     PaperView *m_paper = nullptr;
     MeasuresPanel *m_panel = nullptr;
+    PictureTools *m_pictureTools = nullptr;
 };
 
 } // namespace tolvenar::ui::tracing
