@@ -30,7 +30,7 @@ enum class LeadExclusion
     Missing, // no samples, or a flat line: nothing was recorded
     Clipped, // saturated where the beat lies
     FlatT,   // T wave too small to place its end
-    Noisy,   // too much noise around the T end
+    Noisy,   // too much noise around the T end, or no T limb to draw a tangent on
     Outlier, // T end far from the other leads'
     ByUser,
 };
@@ -73,7 +73,7 @@ enum class BeatExclusion
 struct Beat
 {
     double rPeakMs = 0;
-    bool usedInMedian = true; // false: premature, noisy or at the strip's edge
+    bool usedInMedian = true; // false: exclusion says why
     std::optional<double> qrsOnsetMs;
     std::optional<double> tEndMs;
     BeatExclusion exclusion = BeatExclusion::None;
@@ -138,11 +138,10 @@ struct QtSummary
 // those whose QRS correlates under 0.9 with a first template (Morphology:
 // ectopic, aberrant, artefact; such a beat, premature or not, gets no T end
 // of its own), and those whose RMS distance from the median over their whole
-// window is over three times the beats' median and over 20 µV (Noisy). The kept beats are aligned by cross-correlation of their QRS
-// (±8 ms); a lead's median beat is the sample-wise median of its kept beats
-// free of saturation, which a beat's noise or a spike cannot pull as a mean
-// would. The mean RR is taken over the intervals between sinus beats (neither
-// end premature or ectopic).
+// window is over three times the beats' median and over 20 µV (Noisy). The kept beats are aligned
+// by cross-correlation of their QRS (±8 ms); a lead's median beat is the sample-wise median of its
+// kept beats free of saturation, which a beat's noise or a spike cannot pull as a mean would. The
+// mean RR is taken over the intervals between sinus beats (neither end premature or ectopic).
 //
 // QRS onset: one for all leads, where the spatial velocity (the length of the
 // vector of the leads' slopes) first rises 5 % of its QRS peak above its PR
