@@ -138,10 +138,12 @@ struct QtSummary
 // those whose QRS correlates under 0.9 with a first template (Morphology:
 // ectopic, aberrant, artefact; such a beat, premature or not, gets no T end
 // of its own), and those whose RMS distance from the median over their whole
-// window is over three times the beats' median and over 20 µV (Noisy). The kept beats are aligned
-// by cross-correlation of their QRS (±8 ms); a lead's median beat is the sample-wise median of its
-// kept beats free of saturation, which a beat's noise or a spike cannot pull as a mean would. The
-// mean RR is taken over the intervals between sinus beats (neither end premature or ectopic).
+// window is over three times the beats' median and over 20 µV (Noisy). The
+// kept beats are aligned by cross-correlation of their QRS (±8 ms); a lead's
+// median beat is the sample-wise median of its kept beats free of
+// saturation, which a beat's noise or a spike cannot pull as a mean would.
+// The mean RR is taken over the intervals between sinus beats (neither end
+// premature or ectopic).
 //
 // QRS onset: one for all leads, where the spatial velocity (the length of the
 // vector of the leads' slopes) first rises 5 % of its QRS peak above its PR
