@@ -95,8 +95,19 @@ std::optional<double> Seconds(Node quantity)
     return std::nullopt;
 }
 
-// An HL7 time stamp (YYYYMMDDHHMMSS.fff) in seconds from a fixed day.
-std::optional<double> Timestamp(std::string_view text)
+// An HL7 time stamp (YYYYMMDDHHMMSS.fff): whole seconds from a fixed day and
+// the fraction apart, so that a difference keeps its microseconds.
+struct Stamp
+{
+    long long whole = 0;
+    double fraction = 0;
+    double operator-(const Stamp &other) const
+    {
+        return static_cast<double>(whole - other.whole) + (fraction - other.fraction);
+    }
+};
+
+std::optional<Stamp> Timestamp(std::string_view text)
 {
     if (text.size() < 8)
         return std::nullopt;
@@ -111,14 +122,14 @@ std::optional<double> Timestamp(std::string_view text)
     };
     const auto y = digits(0, 4), m = digits(4, 2), d = digits(6, 2);
     const auto hh = digits(8, 2), mm = digits(10, 2);
-    if (!y || !m || !d || !hh || !mm || *m < 1 || *m > 12)
+    if (!y || !m || !d || !hh || !mm || *m < 1 || *m > 12 || *y < 0)
         return std::nullopt;
     double seconds = 0;
     if (text.size() > 12) {
         std::string_view rest = text.substr(12);
         rest = rest.substr(0, rest.find_first_of("+-"));
         const auto parsed = detail::ParseNumber(rest);
-        if (!parsed)
+        if (!parsed || *parsed < 0 || *parsed >= 61)
             return std::nullopt;
         seconds = *parsed;
     }
@@ -128,14 +139,16 @@ std::optional<double> Timestamp(std::string_view text)
     const int yoe = year - era * 400;
     const int doy = (153 * (*m + (*m > 2 ? -3 : 9)) + 2) / 5 + *d - 1;
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const double days = era * 146097.0 + doe;
-    return days * 86400 + *hh * 3600.0 + *mm * 60.0 + seconds;
+    const long long days = era * 146097LL + doe;
+    const double whole = std::floor(seconds);
+    return Stamp{days * 86400 + *hh * 3600LL + *mm * 60LL + static_cast<long long>(whole),
+                 seconds - whole};
 }
 
 struct SetTime
 {
     double rateHz = 0;
-    std::optional<double> headSeconds; // absolute start, for absolute annotations
+    std::optional<Stamp> head; // absolute start, for absolute annotations
 };
 
 std::optional<ReadError> ReadSequenceSet(Node set, LeadGroup &out, SetTime &time)
@@ -152,7 +165,7 @@ std::optional<ReadError> ReadSequenceSet(Node set, LeadGroup &out, SetTime &time
             const auto increment = Seconds(Child(value, "increment"));
             time.rateHz = increment && *increment > 0 ? 1 / *increment : 0;
             if (code == "TIME_ABSOLUTE")
-                time.headSeconds = Timestamp(Attribute(Child(value, "head"), "value"));
+                time.head = Timestamp(Attribute(Child(value, "head"), "value"));
             haveTime = true;
             return;
         }
@@ -201,7 +214,7 @@ std::optional<ReadError> ReadSequenceSet(Node set, LeadGroup &out, SetTime &time
     });
     if (error)
         return error;
-    if (!haveTime)
+    if (!haveTime || !(time.rateHz > 0) || !std::isfinite(time.rateHz))
         return ReadError{ErrorCode::ZeroRate, {}, 0, 0};
     out.samplingRateHz = time.rateHz;
     return std::nullopt;
@@ -269,9 +282,9 @@ void ReadAnnotation(Node annotation, const SetTime &time, bool onMedian, Recordi
             if (!absolute)
                 return Seconds(bound);
             const auto stamp = Timestamp(Attribute(bound, "value"));
-            if (!stamp || !time.headSeconds)
+            if (!stamp || !time.head)
                 return std::nullopt;
-            return *stamp - *time.headSeconds;
+            return *stamp - *time.head;
         };
         for (auto [kind, end] : {std::pair{onset, "low"}, std::pair{offset, "high"}}) {
             if (!kind)

@@ -350,6 +350,75 @@ std::optional<int> AgeOf(DcmDataset &dataset)
     return std::nullopt;
 }
 
+// DCMTK reserves an element's declared length before it reads the value:
+// walk the element headers first and refuse a length that runs past the last
+// byte, so that a few bytes cannot claim gigabytes. Sequences and items are
+// walked into (their contents are elements); other values are skipped.
+bool LengthsWithinFile(std::string_view bytes)
+{
+    std::size_t at = 132;
+    bool explicitVr = true, bigEndian = false, inMeta = true;
+    const auto u16 = [&](std::size_t p, bool big) {
+        const auto b0 = static_cast<unsigned char>(bytes[p]),
+                   b1 = static_cast<unsigned char>(bytes[p + 1]);
+        return static_cast<unsigned>(big ? (b0 << 8 | b1) : (b1 << 8 | b0));
+    };
+    const auto u32 = [&](std::size_t p, bool big) {
+        return big ? (u16(p, true) << 16 | u16(p + 2, true))
+                   : (u16(p + 2, false) << 16 | u16(p, false));
+    };
+    std::string syntax;
+    while (at + 8 <= bytes.size()) {
+        const bool big = bigEndian && !inMeta;
+        const unsigned group = u16(at, big);
+        if (inMeta && group != 0x0002) {
+            inMeta = false;
+            explicitVr = syntax != UID_LittleEndianImplicitTransferSyntax;
+            bigEndian = syntax == UID_BigEndianExplicitTransferSyntax;
+            continue;
+        }
+        const unsigned element = u16(at + 2, big);
+        std::size_t header = 8;
+        std::uint32_t length = 0;
+        bool walkInto = false;
+        if (group == 0xFFFE) {
+            length = u32(at + 4, big);
+            walkInto = true; // an item's content, or a delimiter
+            length = element == 0xE000 ? 0 : length;
+        } else if (explicitVr || inMeta) {
+            const std::string_view vr = bytes.substr(at + 4, 2);
+            if (vr == "OB" || vr == "OD" || vr == "OF" || vr == "OL" || vr == "OV" || vr == "OW" ||
+                vr == "SQ" || vr == "SV" || vr == "UC" || vr == "UN" || vr == "UR" || vr == "UT" ||
+                vr == "UV") {
+                if (at + 12 > bytes.size())
+                    return false;
+                length = u32(at + 8, big);
+                header = 12;
+            } else {
+                length = u16(at + 6, big);
+            }
+            walkInto = vr == "SQ" || length == 0xFFFFFFFF;
+        } else {
+            length = u32(at + 4, big);
+            // Implicit VR: a sequence is known by the item that starts its value.
+            walkInto =
+                length == 0xFFFFFFFF || (at + 12 <= bytes.size() && u16(at + 8, false) == 0xFFFE &&
+                                         u16(at + 10, false) == 0xE000);
+        }
+        if (inMeta && group == 0x0002 && element == 0x0010 && at + header + length <= bytes.size())
+            syntax = std::string(detail::Trim(std::string_view(bytes).substr(at + header, length)));
+        if (syntax.find('\0') != std::string::npos)
+            syntax.erase(syntax.find('\0'));
+        at += header;
+        if (walkInto)
+            continue;
+        if (length > bytes.size() - at)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 void QuietDcmtk()
 {
     static std::once_flag once;
@@ -361,6 +430,10 @@ void QuietDcmtk()
 ReadResult ReadDicom(std::string_view bytes)
 {
     QuietDcmtk();
+    if (bytes.size() < 132 || bytes.substr(128, 4) != "DICM")
+        return detail::Failure(ErrorCode::UnknownFormat);
+    if (!LengthsWithinFile(bytes))
+        return detail::Failure(ErrorCode::Truncated, "length past the end");
     DcmInputBufferStream stream;
     stream.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));
     stream.setEos();

@@ -39,6 +39,7 @@ struct ReadError
     std::string detail;
     std::uint64_t line = 0;   // 1-based, 0 when not a text format
     std::uint32_t column = 0; // 1-based, 0 when not placed
+    int systemError = 0;      // errno, for CannotOpen
 };
 
 } // namespace tolvenar::ecg

@@ -84,6 +84,20 @@ std::optional<ReadError> CheckRecording(const Recording &recording)
     for (const Lead &lead : strip.leads)
         if (lead.samples.empty())
             return ReadError{ErrorCode::EmptyLead, lead.name, 0, 0};
+    // A scale or a number beyond what a float holds: no voltage an amplifier gives.
+    const auto finite = [](const LeadGroup &group) -> const Lead * {
+        for (const Lead &lead : group.leads)
+            for (float value : lead.samples)
+                if (!std::isfinite(value))
+                    return &lead;
+        return nullptr;
+    };
+    if (const Lead *bad = finite(strip))
+        return ReadError{ErrorCode::Corrupt, bad->name, 0, 0};
+    if (recording.machineMedianBeat) {
+        if (const Lead *bad = finite(*recording.machineMedianBeat))
+            return ReadError{ErrorCode::Corrupt, bad->name, 0, 0};
+    }
     if (static_cast<double>(longest->samples.size()) / strip.samplingRateHz >
         kMaxStripSeconds + 1e-9)
         return ReadError{ErrorCode::TooLong, IntText(static_cast<long long>(kMaxStripSeconds)), 0,
@@ -183,22 +197,26 @@ FileFormat DetectFormat(std::string_view head)
 
 ReadResult ReadRecording(const std::filesystem::path &path, const ReadOptions &options)
 {
+    const auto cannotOpen = [](int error) {
+        ReadResult result = detail::Failure(ErrorCode::CannotOpen, std::strerror(error));
+        result.error->systemError = error;
+        return result;
+    };
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const int error = errno;
-        return detail::Failure(ErrorCode::CannotOpen, std::strerror(error != 0 ? error : ENOENT));
-    }
+    if (!file)
+        return cannotOpen(errno != 0 ? errno : ENOENT);
     std::error_code code;
     if (std::filesystem::is_directory(path, code))
-        return detail::Failure(ErrorCode::CannotOpen, std::strerror(EISDIR));
+        return cannotOpen(EISDIR);
     const std::uintmax_t size = std::filesystem::file_size(path, code);
     if (code)
-        return detail::Failure(ErrorCode::CannotOpen, code.message());
+        return cannotOpen(code.value());
 
     std::string head(static_cast<std::size_t>(std::min<std::uintmax_t>(size, 4096)), '\0');
     file.read(head.data(), static_cast<std::streamsize>(head.size()));
     if (file.gcount() != static_cast<std::streamsize>(head.size()))
-        return detail::Failure(ErrorCode::CannotOpen, std::strerror(EIO));
+        return cannotOpen(EIO);
     const FileFormat format = DetectFormat(head);
     if (format == FileFormat::Unknown)
         return detail::Failure(ErrorCode::UnknownFormat);
@@ -214,7 +232,7 @@ ReadResult ReadRecording(const std::filesystem::path &path, const ReadOptions &o
     file.seekg(0);
     file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (file.gcount() != static_cast<std::streamsize>(bytes.size()))
-        return detail::Failure(ErrorCode::CannotOpen, std::strerror(EIO));
+        return cannotOpen(EIO);
     switch (format) {
     case FileFormat::Dicom:
         return ReadDicom(bytes);

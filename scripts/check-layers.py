@@ -11,7 +11,9 @@ The layers and what each may include (its own headers always):
     cli        calc, ecg
     resources  nothing else
     reports    calc, resources
-    ui         calc, ecg, resources, reports
+    ui         calc, ecg, resources, reports, and of cli only the French
+               messages of the ECG readers (cli/EcgMessages.h), written once
+               for the command line and the window
     app        calc, ecg, resources, reports, ui, cli (the command-line
                export of a CSV reads it as tolvenar-calc does)
 tests/ and bench/ may include anything. A quoted include is looked up beside
@@ -33,6 +35,10 @@ ALLOWED = {
     "ui": {"calc", "ecg", "resources", "reports"},
     "app": {"calc", "ecg", "resources", "reports", "ui", "cli"},
 }
+# Single headers a layer may include from a layer it may not otherwise use.
+ALLOWED_HEADERS = {
+    "ui": {"cli/EcgMessages.h"},
+}
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -43,13 +49,18 @@ def layer_of(root, path):
     return first if first in ALLOWED else None
 
 
-def included_layer(root, source, name):
+def included_file(root, source, name):
+    """The included header's path from the root, as the compiler finds it."""
     for base in (os.path.dirname(source), root):
         candidate = os.path.normpath(os.path.join(base, name))
         if os.path.isfile(candidate):
-            return layer_of(root, candidate)
+            return os.path.relpath(candidate, root).replace(os.sep, "/")
     # Not in the tree (a generated header): judge by the path as written.
-    first = name.split("/")[0]
+    return name
+
+
+def included_layer(root, source, name):
+    first = included_file(root, source, name).split("/")[0]
     return first if first in ALLOWED else None
 
 
@@ -75,6 +86,8 @@ def check(root):
                                     f"{shown}:{number}: {layer} includes Qt header <{name}>")
                             continue
                         target = included_layer(root, source, name)
+                        if included_file(root, source, name) in ALLOWED_HEADERS.get(layer, ()):
+                            continue
                         if target and target != layer and target not in ALLOWED[layer]:
                             faults.append(
                                 f'{shown}:{number}: {layer} includes "{name}" of layer {target}')

@@ -137,9 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Cut inside the waveform data: DCMTK reads to the end of the bytes.
         BadCase{"DicomTruncated", [](auto &) { return ReadBytes(RealFile()).substr(0, 60000); },
                 ErrorCode::Truncated},
-        // 16 bytes overwritten inside the channel definitions: a sequence that never ends.
+        // A sequence's end mark where the SOP class element stood, outside any sequence.
         BadCase{"DicomCorrupt",
-                [](auto &) { return Replace(ReadBytes(RealFile()), 8000, std::string(16, '\xEE')); },
+                [](auto &) {
+                    const std::string bytes = ReadBytes(RealFile());
+                    return Replace(bytes, bytes.find(std::string("\x08\x00\x16\x00", 4), 132),
+                                   std::string("\xFE\xFF\xDD\xE0\0\0\0\0", 8));
+                },
                 ErrorCode::Corrupt},
         // Overwritten near the start: a length that runs past the file's end.
         BadCase{"DicomLengthPastEnd",

@@ -283,11 +283,11 @@ TEST(AecgReader, SeriesMedianBeatAnnotations)
     ASSERT_EQ(r.machineFiducials.size(), 3u);
     // QRS on the strip in V2, from absolute times 1.250 and 1.346 s after the head.
     EXPECT_EQ(r.machineFiducials[0].kind, FiducialKind::QrsOnset);
-    EXPECT_NEAR(r.machineFiducials[0].timeMs, 1250, 1e-2);
+    EXPECT_NEAR(r.machineFiducials[0].timeMs, 1250, 1e-6);
     EXPECT_EQ(r.machineFiducials[0].lead, "V2");
     EXPECT_FALSE(r.machineFiducials[0].onMedianBeat);
     EXPECT_EQ(r.machineFiducials[1].kind, FiducialKind::QrsOffset);
-    EXPECT_NEAR(r.machineFiducials[1].timeMs, 1346, 1e-2);
+    EXPECT_NEAR(r.machineFiducials[1].timeMs, 1346, 1e-6);
     // The T wave's end on the median beat; its start has no kind of its own.
     EXPECT_EQ(r.machineFiducials[2].kind, FiducialKind::TOffset);
     EXPECT_NEAR(r.machineFiducials[2].timeMs, 612, 1e-9);
