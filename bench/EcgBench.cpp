@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the real 10 s 12-lead DICOM at 1000 Hz (Debian's python3-pydicom
 // ships it): from the file, as the window and --ecg do, from bytes already in
-// memory, which leaves out the system's part, and read then delineated.
+// memory, which leaves out the system's part, and read then delineated; the
+// delineation alone, and the summary the window recomputes on every drag.
 //   build/bench/bench_ecg [--benchmark_repetitions=10]
 
 #include "ecg/Delineation.h"
@@ -68,6 +69,38 @@ void BM_ReadAndDelineateRealDicom(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadAndDelineateRealDicom)->Unit(benchmark::kMillisecond);
+
+// Delineating alone, the recording in memory.
+void BM_Delineate(benchmark::State &state)
+{
+    ReadResult read = ReadRecording(RealFile());
+    if (!read) {
+        state.SkipWithError("cannot read the real recording");
+        return;
+    }
+    for (auto _ : state) {
+        Delineation d = Delineate(read.recording);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_Delineate)->Unit(benchmark::kMillisecond);
+
+void BM_Summarise(benchmark::State &state)
+{
+    ReadResult read = ReadRecording(RealFile());
+    if (!read) {
+        state.SkipWithError("cannot read the real recording");
+        return;
+    }
+    Delineation d = Delineate(read.recording);
+    for (auto _ : state) {
+        // As after a drag: one mark moved, then the numbers again.
+        d.leads[1].tEnd.timeMs = *d.leads[1].tEnd.timeMs + 1;
+        QtSummary s = Summarise(d);
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_Summarise);
 
 } // namespace
 

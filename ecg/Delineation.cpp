@@ -45,6 +45,9 @@ struct Beats
 {
     std::vector<long> r;
     std::vector<BeatExclusion> why;
+    // QRS unlike the template's, premature or not: no T of the template's
+    // shape to look for on it.
+    std::vector<bool> unlike;
     long pre = 0, post = 0;
     double rr = 0; // median, samples
 
@@ -59,7 +62,8 @@ struct Beats
 };
 
 // Premature and edge beats; then the QRS alignment and morphology against a
-// first template, each beat levelled by its own median.
+// first template, each beat levelled by its own mean (the template serves
+// slopes and mean-free correlations only).
 Signals SortBeats(const detail::Strip &s, Beats &beats)
 {
     auto edge = [&](long r) { return r - beats.pre < 0 || r + beats.post > s.length; };
@@ -75,16 +79,21 @@ Signals SortBeats(const detail::Strip &s, Beats &beats)
             if (w == BeatExclusion::Premature)
                 w = BeatExclusion::None;
     Signals templ(s.clean.size());
+    // The template serves the QRS and the PR segment before it: 250 ms
+    // either side of the R.
+    const detail::Span around{beats.pre - Samples(250, s.rate), beats.pre + Samples(250, s.rate)};
     auto buildTemplate = [&] {
         const std::vector<long> rs = beats.Kept();
         for (std::size_t l : s.live) {
             std::vector<float> levels;
             for (long r : rs) {
-                std::vector<float> w(s.clean[l].begin() + (r - beats.pre),
-                                     s.clean[l].begin() + (r + beats.post));
-                levels.push_back(detail::MedianOf(w));
+                double sum = 0;
+                for (long t = r - beats.pre; t < r + beats.post; ++t)
+                    sum += s.clean[l][static_cast<std::size_t>(t)];
+                levels.push_back(
+                    static_cast<float>(sum / static_cast<double>(beats.pre + beats.post)));
             }
-            templ[l] = detail::MedianBeat(s.clean[l], rs, beats.pre, beats.post, levels);
+            templ[l] = detail::MedianBeat(s.clean[l], rs, beats.pre, beats.post, levels, around);
         }
     };
     if (beats.Kept().empty())
@@ -101,19 +110,23 @@ Signals SortBeats(const detail::Strip &s, Beats &beats)
     if (beats.Kept().empty())
         return templ;
     buildTemplate();
-    for (std::size_t b = 0; b < beats.r.size(); ++b)
-        if (beats.why[b] == BeatExclusion::None &&
-            detail::QrsCorrelation(s, templ, beats.r[b], beats.pre) < kMinCorrelation)
+    for (std::size_t b = 0; b < beats.r.size(); ++b) {
+        if (beats.why[b] == BeatExclusion::Edge)
+            continue;
+        beats.unlike[b] = detail::QrsCorrelation(s, templ, beats.r[b], beats.pre) < kMinCorrelation;
+        if (beats.unlike[b] && beats.why[b] == BeatExclusion::None)
             beats.why[b] = BeatExclusion::Morphology;
+    }
     return templ;
 }
 
-// Beats far from the median of the levelled beats over their whole window.
-void MarkNoisyBeats(const detail::Strip &s, const Signals &level, Beats &beats)
+// Beats far from the median of the levelled beats over their whole window;
+// true when none was, and the median (given back) stands as it is.
+bool MarkNoisyBeats(const detail::Strip &s, const Signals &level, Beats &beats, Signals &median)
 {
     const std::vector<long> rs = beats.Kept();
     const long len = beats.pre + beats.post;
-    Signals median(s.clean.size());
+    median.assign(s.clean.size(), {});
     for (std::size_t l : s.live)
         median[l] = detail::MedianBeat(level[l], rs, beats.pre, beats.post);
     std::vector<float> residual;
@@ -134,9 +147,13 @@ void MarkNoisyBeats(const detail::Strip &s, const Signals &level, Beats &beats)
     }
     std::vector<float> sorted = residual;
     const double limit = std::max(kNoisyFactor * detail::MedianOf(sorted), kNoisyFloorUv);
+    bool none = true;
     for (std::size_t k = 0; k < index.size(); ++k)
-        if (residual[k] > limit)
+        if (residual[k] > limit) {
             beats.why[index[k]] = BeatExclusion::Noisy;
+            none = false;
+        }
+    return none;
 }
 
 double MeanRr(const Beats &beats)
@@ -188,11 +205,12 @@ Delineation Delineate(const Recording &recording)
     }
 
     // R peaks on the spatial energy of the QRS band.
-    Signals band;
     const std::array<detail::Biquad, 2> qrsBand{detail::HighPass(5, rate),
                                                 detail::LowPass(15, rate)};
+    std::vector<std::span<const float>> live;
     for (std::size_t l : s.live)
-        band.push_back(detail::FilterZeroPhase(s.clean[l], qrsBand));
+        live.push_back(s.clean[l]);
+    const Signals band = detail::FilterEachZeroPhase(live, qrsBand);
     Beats beats;
     beats.r = detail::FindRPeaks(band, rate);
     beats.rr = detail::MedianInterval(beats.r);
@@ -204,6 +222,7 @@ Delineation Delineate(const Recording &recording)
     beats.pre = Samples(std::clamp(0.40 * rrMs, 200.0, 500.0), rate);
     beats.post = Samples(std::clamp(0.70 * rrMs, 350.0, 900.0), rate);
     beats.why.assign(beats.r.size(), BeatExclusion::None);
+    beats.unlike.assign(beats.r.size(), false);
     const long pre = beats.pre, post = beats.post;
     out.medianBeatStartMs = -Ms(static_cast<double>(pre), rate);
 
@@ -220,12 +239,12 @@ Delineation Delineate(const Recording &recording)
             knots.push_back(beats.r[b]);
     const Signals level =
         detail::LevelOnPrSegments(s, knots, first->isoStart - pre, first->isoLength);
-    MarkNoisyBeats(s, level, beats);
+    Signals median;
+    const bool allKept = MarkNoisyBeats(s, level, beats, median);
     const std::vector<long> rs = beats.Kept();
     out.meanRrMs = Ms(MeanRr(beats), rate);
 
     // The median beat of each lead, from its beats free of saturation.
-    Signals median(s.clean.size());
     std::vector<std::size_t> measured;
     auto clearIn = [&](std::size_t l, long r) {
         return !detail::ClippedWithin(s.clipped[l], r - pre, r + post);
@@ -237,9 +256,11 @@ Delineation Delineate(const Recording &recording)
                 clear.push_back(r);
         if (2 * clear.size() <= rs.size()) {
             out.leads[l].exclusion = LeadExclusion::Clipped;
+            median[l].clear();
             continue;
         }
-        median[l] = detail::MedianBeat(level[l], clear, pre, post);
+        if (!allKept || clear.size() != rs.size())
+            median[l] = detail::MedianBeat(level[l], clear, pre, post);
         out.leads[l].medianBeat = median[l];
         measured.push_back(l);
     }
@@ -286,7 +307,7 @@ Delineation Delineate(const Recording &recording)
             beat.qrsOnsetMs = Ms(static_cast<double>(w.start) + q->onset, rate);
             beat.qrsOnsetMethod = PointMethod::SpatialVelocityOnset;
         }
-        if (beats.why[b] != BeatExclusion::Morphology) {
+        if (!beats.unlike[b]) {
             const long offset = w.r - pre; // median-beat sample k is window sample k + offset
             for (std::size_t l : found) {
                 const detail::TEnd t =

@@ -74,6 +74,18 @@ float MedianOf(std::span<float> values)
     if (values.empty())
         return 0;
     const std::size_t mid = values.size() / 2;
+    // A median beat takes the median of a dozen values a thousand times over:
+    // insertion sort is quicker there than selection.
+    if (values.size() <= 24) {
+        for (std::size_t i = 1; i < values.size(); ++i) {
+            const float v = values[i];
+            std::size_t j = i;
+            for (; j > 0 && values[j - 1] > v; --j)
+                values[j] = values[j - 1];
+            values[j] = v;
+        }
+        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    }
     std::nth_element(values.begin(), values.begin() + static_cast<long>(mid), values.end());
     const float upper = values[mid];
     if (values.size() % 2)

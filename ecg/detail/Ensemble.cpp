@@ -34,6 +34,7 @@ Strip PrepareStrip(const LeadGroup &strip)
         if (s.rate > 2.2 * mains)
             sections.push_back(Notch(mains, s.rate, kMainsQuality));
     sections.push_back(LowPass(std::min(kLowPassHz, 0.4 * s.rate), s.rate));
+    std::vector<std::span<const float>> inputs;
     for (std::size_t l = 0; l < strip.leads.size(); ++l) {
         const Lead &lead = strip.leads[l];
         const std::span<const float> x(lead.samples.data(),
@@ -41,13 +42,18 @@ Strip PrepareStrip(const LeadGroup &strip)
         const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
         const bool present = !x.empty() && *hi - *lo >= kFlatLeadUv;
         s.present.push_back(present);
-        s.clean.push_back(present ? FilterZeroPhase(x, sections) : std::vector<float>{});
         std::vector<std::uint32_t> clipped = lead.clippedSamples;
         std::sort(clipped.begin(), clipped.end());
         s.clipped.push_back(std::move(clipped));
-        if (present)
+        if (present) {
             s.live.push_back(l);
+            inputs.push_back(x);
+        }
     }
+    std::vector<std::vector<float>> filtered = FilterEachZeroPhase(inputs, sections);
+    s.clean.resize(strip.leads.size());
+    for (std::size_t k = 0; k < s.live.size(); ++k)
+        s.clean[s.live[k]] = std::move(filtered[k]);
     return s;
 }
 
@@ -71,12 +77,13 @@ std::vector<float> Cut(const std::vector<float> &x, const Window &w)
 }
 
 std::vector<float> MedianBeat(const std::vector<float> &x, std::span<const long> rs, long pre,
-                              long post, std::span<const float> offsets)
+                              long post, std::span<const float> offsets, Span only)
 {
     const long len = pre + post;
-    std::vector<float> out(static_cast<std::size_t>(len));
+    std::vector<float> out(static_cast<std::size_t>(len), 0.0f);
     std::vector<float> column(rs.size());
-    for (long t = 0; t < len; ++t) {
+    const long from = std::max(0L, only.from), to = only.to < 0 ? len : std::min(len, only.to);
+    for (long t = from; t < to; ++t) {
         for (std::size_t b = 0; b < rs.size(); ++b)
             column[b] = x[static_cast<std::size_t>(rs[b] - pre + t)] -
                         (offsets.empty() ? 0.0f : offsets[b]);
@@ -143,8 +150,10 @@ double QrsCorrelation(const Strip &s, const Signals &templ, long r, long pre)
 
 std::optional<QrsLimits> QrsOf(const Signals &beatLeads, long r, double rateHz)
 {
+    // FindQrs looks 250 ms before the R and 200 ms after it.
     const auto velocity = SpatialVelocity(
-        beatLeads, std::max(1, static_cast<int>(Samples(kVelocityHalfWidthMs, rateHz))));
+        beatLeads, std::max(1, static_cast<int>(Samples(kVelocityHalfWidthMs, rateHz))),
+        r - Samples(260, rateHz), r + Samples(210, rateHz));
     return FindQrs(velocity, r, rateHz);
 }
 

@@ -56,9 +56,14 @@ Window WindowAround(long r, long pre, long post, long length);
 std::vector<float> Cut(const std::vector<float> &x, const Window &w);
 
 // The sample-wise median over beats (windows [r - pre, r + post), all within
-// the signal), each less its offset when given.
+// the signal), each less its offset when given; only over the window's
+// samples [from, to) when given, zero elsewhere.
+struct Span
+{
+    long from = 0, to = -1; // to < 0: the whole window
+};
 std::vector<float> MedianBeat(const std::vector<float> &x, std::span<const long> rs, long pre,
-                              long post, std::span<const float> offsets = {});
+                              long post, std::span<const float> offsets = {}, Span only = {});
 
 // The shift (samples, within ±maxShift) that best lays the beat's QRS, by
 // cross-correlation over ±50 ms, on the template's (R at sample pre).

@@ -23,10 +23,13 @@ Biquad LowPass(double cutoffHz, double rateHz);
 Biquad HighPass(double cutoffHz, double rateHz);
 Biquad Notch(double centreHz, double rateHz, double quality);
 
-// The sections applied in turn, forward then backward, over the signal padded
+// The sections (at most 8) applied in turn, forward then backward, over the signal padded
 // at both ends by its own mirror image (odd reflection), so that the ends
 // carry no start-up transient.
 std::vector<float> FilterZeroPhase(std::span<const float> signal, std::span<const Biquad> sections);
+// The same for several signals, run side by side where of equal length.
+std::vector<std::vector<float>> FilterEachZeroPhase(std::span<const std::span<const float>> signals,
+                                                    std::span<const Biquad> sections);
 
 // The least-squares slope of the signal over 2 * halfWidth + 1 samples
 // centred on each sample, per sample; shrinks near the ends.

@@ -30,17 +30,32 @@ constexpr double kLimbEndShare = 0.2;
 
 } // namespace
 
-std::vector<double> SpatialVelocity(std::span<const std::vector<float>> leads, int halfWidth)
+std::vector<double> SpatialVelocity(std::span<const std::vector<float>> leads, int halfWidth,
+                                    long from, long to)
 {
     long n = 0;
     for (const auto &lead : leads)
         n = std::max(n, static_cast<long>(lead.size()));
     std::vector<double> v(static_cast<std::size_t>(n), 0.0);
+    const long h = halfWidth;
+    double den = 0;
+    for (long k = 1; k <= h; ++k)
+        den += static_cast<double>(2 * k * k);
     for (const auto &lead : leads) {
         if (static_cast<long>(lead.size()) != n)
             continue;
-        for (long t = 0; t < n; ++t) {
-            const double s = SlopeAt(lead, t, halfWidth);
+        for (long t = std::max(0L, from); t < (to < 0 ? n : std::min(n, to)); ++t) {
+            double s;
+            if (t >= h && t + h < n) {
+                // SlopeAt's least-squares slope, written out for the interior.
+                double num = 0;
+                for (long k = 1; k <= h; ++k)
+                    num += static_cast<double>(k) * (lead[static_cast<std::size_t>(t + k)] -
+                                                     lead[static_cast<std::size_t>(t - k)]);
+                s = num / den;
+            } else {
+                s = SlopeAt(lead, t, halfWidth);
+            }
             v[static_cast<std::size_t>(t)] += s * s;
         }
     }

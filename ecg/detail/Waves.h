@@ -14,7 +14,9 @@ namespace tolvenar::ecg::detail {
 // The spatial velocity: at each sample the length of the vector of the leads'
 // slopes (µV per sample), so that a QRS starts at the same instant whichever
 // lead sees its first forces. Empty leads are left out.
-std::vector<double> SpatialVelocity(std::span<const std::vector<float>> leads, int halfWidth);
+// Only over samples [from, to) when given, zero elsewhere.
+std::vector<double> SpatialVelocity(std::span<const std::vector<float>> leads, int halfWidth,
+                                    long from = 0, long to = -1);
 
 struct QrsLimits
 {

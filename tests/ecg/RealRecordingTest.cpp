@@ -153,5 +153,41 @@ TEST_F(RealRecording, GlobalQtHoldsUnderAddedNoise)
     }
 }
 
+// Mains and a respiratory sway with a slower drift, each lead its own phase.
+TEST_F(RealRecording, MainsAndWanderDoNotMoveTheGlobalQt)
+{
+    const QtSummary clean = Summarise(Delineate(*s_recording));
+    ASSERT_TRUE(clean.globalQtMs);
+    struct Disturbance
+    {
+        const char *name;
+        double mainsUv, wanderUv;
+    };
+    for (const Disturbance &k :
+         {Disturbance{"mains 50 Hz, 300 uV", 300, 0}, Disturbance{"wander 400 uV", 0, 400},
+          Disturbance{"both", 300, 400}}) {
+        Recording r = *s_recording;
+        double phase = 0;
+        for (Lead &l : r.strip.leads) {
+            phase += 1;
+            for (std::size_t i = 0; i < l.samples.size(); ++i) {
+                const double t = static_cast<double>(i) / r.strip.samplingRateHz;
+                constexpr double tau = 2 * 3.14159265358979323846;
+                l.samples[i] +=
+                    static_cast<float>(k.mainsUv * std::sin(tau * 50 * t + phase) +
+                                       k.wanderUv * (std::sin(tau * 0.25 * t + phase) +
+                                                     0.5 * std::sin(tau * 0.07 * t + 2 * phase)));
+            }
+        }
+        const Delineation d = Delineate(r);
+        const QtSummary sum = Summarise(d);
+        ASSERT_TRUE(sum.globalQtMs && d.meanRrMs) << k.name;
+        std::cout << k.name << ": global QT " << *sum.globalQtMs << " ms\n";
+        EXPECT_NEAR(*sum.globalQtMs, *clean.globalQtMs, 6) << k.name;
+        EXPECT_NEAR(*sum.globalQtMs, kMachineQtMs, 10) << k.name;
+        EXPECT_NEAR(*d.meanRrMs, kMachineRrMs, 2) << k.name;
+    }
+}
+
 } // namespace
 } // namespace tolvenar::ecg

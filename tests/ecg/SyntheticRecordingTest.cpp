@@ -146,12 +146,14 @@ TEST_P(SyntheticRecording, MeasuresWhatWasMade)
     EXPECT_GE(onsetGood, 0.9 * beats);
     EXPECT_GE(endGood, 0.9 * beats);
 
-    // The premature beat is found and kept out of the median beat.
+    // The premature beat is found and kept out of the median beat; its wide
+    // QRS and discordant T get no T end of the sinus beats' shape.
     int premature = 0;
     for (const Beat &b : d.beats)
         if (b.exclusion == BeatExclusion::Premature) {
             ++premature;
             EXPECT_FALSE(b.usedInMedian);
+            EXPECT_FALSE(b.tEndMs);
         }
     EXPECT_EQ(premature, c.spec.prematureBeat >= 0 ? 1 : 0);
 }
