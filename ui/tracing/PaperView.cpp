@@ -24,6 +24,7 @@ constexpr QColor kOnsetColour(0, 90, 200);
 constexpr QColor kTEndColour(190, 0, 110);
 constexpr QColor kManualColour(230, 120, 0);
 constexpr QColor kCaliperColour(0, 128, 64);
+constexpr QColor kReferenceColour(110, 110, 110);
 constexpr double kMinHitPx = 5.0;
 
 } // namespace
@@ -211,10 +212,11 @@ void PaperView::paintMarks(QPainter &p) const
 {
     const PaperScale s = scale();
     for (const MarkSpot &spot : m_source->markSpots(s)) {
-        const QColor colour = spot.manual                       ? kManualColour
+        const QColor colour = !spot.editable                    ? kReferenceColour
+                              : spot.manual                     ? kManualColour
                               : spot.kind == MarkSpot::QrsOnset ? kOnsetColour
                                                                 : kTEndColour;
-        const bool selected = spot.mark == m_selectedMark;
+        const bool selected = spot.editable && spot.mark == m_selectedMark;
         p.setPen(QPen(colour, selected ? 2.5 : 1.3));
         const double x = mmToPx(spot.xMm, s);
         p.drawLine(QPointF(x, mmToPx(spot.topMm, s)), QPointF(x, mmToPx(spot.bottomMm, s)));
@@ -250,11 +252,6 @@ void PaperView::paintCalipers(QPainter &p) const
         p.fillRect(box, QColor(255, 255, 255, 220));
         p.drawText(box, Qt::AlignCenter, text);
     }
-}
-
-double PaperView::hitToleranceMm() const
-{
-    return std::max(1.0, pxToMm(kMinHitPx, scale()));
 }
 
 int PaperView::markAt(QPointF px) const

@@ -37,7 +37,9 @@ struct MarkSpot
         TEnd,
     } kind = QrsOnset;
     bool manual = false;
-    bool editable = true; // the median beat's copy; the strip's follow it
+    // False for a point shown for comparison only: the recording machine's
+    // own, drawn grey and never dragged.
+    bool editable = true;
     double xMm = 0;
     double topMm = 0;
     double bottomMm = 0;
