@@ -146,6 +146,16 @@ private slots:
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(m_form.get(), &enter);
         QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(QPoint(120, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_form.get(), &move);
+        QVERIFY(move.isAccepted());
+        // A drag of text alone is no file: not taken.
+        QMimeData text;
+        text.setText(QStringLiteral("400"));
+        QDragEnterEvent textEnter(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton, {});
+        textEnter.setAccepted(false);
+        QApplication::sendEvent(m_form.get(), &textEnter);
+        QVERIFY(!textEnter.isAccepted());
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(m_form.get(), &drop);
         QVERIFY(window() != nullptr);

@@ -296,8 +296,8 @@ void TracingWindow::setSource(std::unique_ptr<TracingSource> source, const QStri
 void TracingWindow::chooseFile()
 {
     QFileDialog dialog(this, QStringLiteral("Ouvrir un électrocardiogramme"), m_lastFolder,
-                       QStringLiteral("Électrocardiogrammes (*.dcm *.xml *.edf *.csv *.txt);;"
-                                      "Tous les fichiers (*)"));
+                       QStringLiteral("Électrocardiogrammes (*.dcm *.DCM *.xml *.XML *.edf *.EDF "
+                                      "*.csv *.CSV *.txt *.TXT);;Tous les fichiers (*)"));
     dialog.setObjectName(QStringLiteral("DialogueOuvrir"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
