@@ -57,6 +57,10 @@ PaperScale PaperView::scale() const
             s.speedMmPerS = *fixed;
     }
     s.gainMmPerMv = m_gain;
+    if (m_source != nullptr) {
+        if (const std::optional<double> fixed = m_source->fixedGainMmPerMv())
+            s.gainMmPerMv = *fixed;
+    }
     s.pxPerMm = pxPerMmOf(m_dpi, m_zoom);
     return s;
 }
@@ -91,14 +95,14 @@ void PaperView::setSpeed(double mmPerS)
         return;
     const double old = scale().speedMmPerS;
     m_speed = mmPerS;
-    paperChanged(old, m_gain);
+    paperChanged(old, scale().gainMmPerMv);
 }
 
 void PaperView::setGain(double mmPerMv)
 {
     if (mmPerMv == m_gain || !(mmPerMv > 0))
         return;
-    const double old = m_gain;
+    const double old = scale().gainMmPerMv;
     m_gain = mmPerMv;
     paperChanged(scale().speedMmPerS, old);
 }
@@ -108,7 +112,7 @@ void PaperView::setZoom(double zoom)
     if (zoom == m_zoom || !(zoom > 0))
         return;
     m_zoom = zoom;
-    paperChanged(scale().speedMmPerS, m_gain);
+    paperChanged(scale().speedMmPerS, scale().gainMmPerMv);
 }
 
 void PaperView::setPhysicalDpi(double dpi)
@@ -117,7 +121,7 @@ void PaperView::setPhysicalDpi(double dpi)
     if (kept == m_dpi)
         return;
     m_dpi = kept;
-    paperChanged(scale().speedMmPerS, m_gain);
+    paperChanged(scale().speedMmPerS, scale().gainMmPerMv);
 }
 
 void PaperView::addCaliper(const Caliper &c)

@@ -7,10 +7,10 @@
 // sampled recording is one source (RecordingSource); a calibrated picture of
 // a paper ECG is meant to be another: its paint() draws the picture under a
 // transform made from its calibration (pixels per mm on both axes, rotation),
-// fixedSpeedMmPerS() returns the speed it was printed at, drawsOwnGrid() is
-// true, and its summary() comes from the calipers the user laid. Calipers,
-// the measures table and "Reporter dans le calculateur" read only this
-// interface.
+// fixedSpeedMmPerS() and fixedGainMmPerMv() return the speed and gain it was
+// printed at, drawsOwnGrid() is true, and its summary() comes from the
+// calipers the user laid. Calipers, the measures panel and "Reporter dans le
+// calculateur" read only this interface.
 
 #include "PaperScale.h"
 #include "ecg/Delineation.h"
@@ -69,6 +69,7 @@ public:
     virtual QPointF stretchOriginMm() const = 0;
     // The speed the tracing was printed at, when it is not the user's to choose.
     virtual std::optional<double> fixedSpeedMmPerS() const { return std::nullopt; }
+    virtual std::optional<double> fixedGainMmPerMv() const { return std::nullopt; }
     virtual bool drawsOwnGrid() const { return false; }
     // Draws the tracing; the painter counts in pixels of the view, paper
     // origin at (0, 0). Only what meets `exposedPx` needs drawing.
