@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the real 10 s 12-lead DICOM at 1000 Hz (Debian's python3-pydicom
 // ships it): from the file, as the window and --ecg do, from bytes already in
-// memory, which leaves out the system's part, and read then delineated.
+// memory, which leaves out the system's part, and read then delineated; the
+// delineation alone, and the summary the window recomputes on every drag.
 //   build/bench/bench_ecg [--benchmark_repetitions=10]
 
 #include "ecg/Delineation.h"
@@ -69,6 +70,7 @@ void BM_ReadAndDelineateRealDicom(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAndDelineateRealDicom)->Unit(benchmark::kMillisecond);
 
+// Delineating alone, the recording in memory.
 void BM_Delineate(benchmark::State &state)
 {
     ReadResult read = ReadRecording(RealFile());

@@ -84,6 +84,9 @@ void BM_DragFrame(benchmark::State &state, bool mark)
 {
     const double zoom = static_cast<double>(state.range(0)) / 100.0;
     TracingWindow w{ui::tracing::TracingHost{}, ui::tracing::FileOpener{}};
+    // The window as it opens, or filling a full HD screen.
+    if (state.range(1) != 0)
+        w.resize(1920, 1080);
     w.paper()->setZoom(zoom);
     w.setSource(recording(), QStringLiteral("synthétique"));
     w.show();
@@ -125,8 +128,17 @@ void BM_DragFrame(benchmark::State &state, bool mark)
     if (mark && paper->source()->leadRows()[8].manual == false)
         state.SkipWithError("the mark did not move");
 }
-BENCHMARK_CAPTURE(BM_DragFrame, mark, true)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DragFrame, caliper, false)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+// Arguments: zoom in %, and 1 for a full HD window.
+BENCHMARK_CAPTURE(BM_DragFrame, mark, true)
+    ->Args({100, 0})
+    ->Args({200, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DragFrame, caliper, false)
+    ->Args({100, 0})
+    ->Args({200, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -367,13 +367,20 @@ bool LengthsWithinFile(std::string_view bytes)
         return big ? (u16(p, true) << 16 | u16(p + 2, true))
                    : (u16(p + 2, false) << 16 | u16(p, false));
     };
+    // DCMTK tells explicit from implicit VR by whether the first element's
+    // VR bytes look like a VR, for the meta header and again for the data set.
+    const auto looksExplicit = [&](std::size_t p) {
+        const auto letter = [](char ch) { return ch >= 'A' && ch <= 'Z'; };
+        return p + 6 <= bytes.size() && letter(bytes[p + 4]) && letter(bytes[p + 5]);
+    };
+    bool metaExplicit = looksExplicit(at);
     std::string syntax;
     while (at + 8 <= bytes.size()) {
         const bool big = bigEndian && !inMeta;
         const unsigned group = u16(at, big);
         if (inMeta && group != 0x0002) {
             inMeta = false;
-            explicitVr = syntax != UID_LittleEndianImplicitTransferSyntax;
+            explicitVr = looksExplicit(at);
             bigEndian = syntax == UID_BigEndianExplicitTransferSyntax;
             continue;
         }
@@ -385,17 +392,20 @@ bool LengthsWithinFile(std::string_view bytes)
             length = u32(at + 4, big);
             walkInto = true; // an item's content, or a delimiter
             length = element == 0xE000 ? 0 : length;
-        } else if (explicitVr || inMeta) {
+        } else if (inMeta ? metaExplicit : explicitVr) {
             const std::string_view vr = bytes.substr(at + 4, 2);
-            if (vr == "OB" || vr == "OD" || vr == "OF" || vr == "OL" || vr == "OV" || vr == "OW" ||
-                vr == "SQ" || vr == "SV" || vr == "UC" || vr == "UN" || vr == "UR" || vr == "UT" ||
-                vr == "UV") {
+            // The VRs with a 2-byte length; DCMTK reads any other, a VR it
+            // does not know included, with the 4-byte one.
+            static constexpr std::string_view kShort[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT",
+                                                          "FL", "FD", "IS", "LO", "LT", "PN", "SH",
+                                                          "SL", "SS", "ST", "TM", "UI", "UL", "US"};
+            if (std::find(std::begin(kShort), std::end(kShort), vr) != std::end(kShort)) {
+                length = u16(at + 6, big);
+            } else {
                 if (at + 12 > bytes.size())
                     return false;
                 length = u32(at + 8, big);
                 header = 12;
-            } else {
-                length = u16(at + 6, big);
             }
             walkInto = vr == "SQ" || length == 0xFFFFFFFF;
         } else {
@@ -432,7 +442,10 @@ ReadResult ReadDicom(std::string_view bytes)
     QuietDcmtk();
     if (bytes.size() < 132 || bytes.substr(128, 4) != "DICM")
         return detail::Failure(ErrorCode::UnknownFormat);
-    if (!LengthsWithinFile(bytes))
+    // A deflated data set is walked by DCMTK alone, once inflated.
+    const bool deflated = bytes.find(UID_DeflatedExplicitVRLittleEndianTransferSyntax) <
+                          std::min<std::size_t>(bytes.size(), 1024);
+    if (!deflated && !LengthsWithinFile(bytes))
         return detail::Failure(ErrorCode::Truncated, "length past the end");
     DcmInputBufferStream stream;
     stream.setBuffer(bytes.data(), static_cast<offile_off_t>(bytes.size()));

@@ -75,16 +75,19 @@ float MedianOf(std::span<float> values)
         return 0;
     const std::size_t mid = values.size() / 2;
     // A median beat takes the median of a dozen values a thousand times over:
-    // insertion sort is quicker there than selection.
-    if (values.size() <= 24) {
-        for (std::size_t i = 1; i < values.size(); ++i) {
-            const float v = values[i];
-            std::size_t j = i;
-            for (; j > 0 && values[j - 1] > v; --j)
-                values[j] = values[j - 1];
-            values[j] = v;
-        }
-        return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    // there an odd-even transposition sort, all minima and maxima and no
+    // branch to mispredict, is quicker than a selection.
+    if (values.size() <= 16) {
+        const std::size_t n = values.size();
+        float v[16];
+        std::copy(values.begin(), values.end(), v);
+        for (std::size_t pass = 0; pass < n; ++pass)
+            for (std::size_t i = pass % 2; i + 1 < n; i += 2) {
+                const float a = v[i], b = v[i + 1];
+                v[i] = std::min(a, b);
+                v[i + 1] = std::max(a, b);
+            }
+        return n % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
     }
     std::nth_element(values.begin(), values.begin() + static_cast<long>(mid), values.end());
     const float upper = values[mid];

@@ -120,16 +120,33 @@ double CentredProduct(const float *a, const float *b, long count, double *aa = n
 
 long AlignShift(const Strip &s, const Signals &templ, long r, long pre, long maxShift)
 {
-    const long half = Samples(50, s.rate);
+    // Against the template less its mean, the beat's own mean drops out of
+    // the product: one pass a shift.
+    const long half = Samples(50, s.rate), count = 2 * half + 1;
+    std::vector<std::vector<double>> centred;
+    for (std::size_t l : s.live) {
+        const float *m = templ[l].data() + (pre - half);
+        double mean = 0;
+        for (long t = 0; t < count; ++t)
+            mean += m[t];
+        mean /= static_cast<double>(count);
+        std::vector<double> c(static_cast<std::size_t>(count));
+        for (long t = 0; t < count; ++t)
+            c[static_cast<std::size_t>(t)] = m[t] - mean;
+        centred.push_back(std::move(c));
+    }
     double best = -1e300;
     long bestShift = 0;
     for (long shift = -maxShift; shift <= maxShift; ++shift) {
         if (r + shift - half < 0 || r + shift + half >= s.length)
             continue;
         double score = 0;
-        for (std::size_t l : s.live)
-            score += CentredProduct(s.clean[l].data() + (r + shift - half),
-                                    templ[l].data() + (pre - half), 2 * half + 1);
+        for (std::size_t k = 0; k < s.live.size(); ++k) {
+            const float *x = s.clean[s.live[k]].data() + (r + shift - half);
+            const double *c = centred[k].data();
+            for (long t = 0; t < count; ++t)
+                score += x[t] * c[t];
+        }
         if (score > best) {
             best = score;
             bestShift = shift;

@@ -176,4 +176,14 @@ TEST_F(Cli, EcgArguments)
     EXPECT_EQ(missing.out, "");
 }
 
+TEST_F(Cli, EcgOutputFailureIsStatusTwo)
+{
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--ecg", kReal},
+                                                 std::vector<std::string>{"--ecg", kReal, kReal}}) {
+        const auto o = Run(args, {}, {"LC_ALL=C"}, "/dev/full");
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find("\u00e9criture impossible de la sortie"), std::string::npos) << o.err;
+    }
+}
+
 } // namespace

@@ -137,12 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Cut inside the waveform data: DCMTK reads to the end of the bytes.
         BadCase{"DicomTruncated", [](auto &) { return ReadBytes(RealFile()).substr(0, 60000); },
                 ErrorCode::Truncated},
-        // A sequence's end mark where the SOP class element stood, outside any sequence.
+        // Written with explicit lengths, then the annotation sequence said to be
+        // shorter than its first item: every length within the file, the structure not.
         BadCase{"DicomCorrupt",
-                [](auto &) {
-                    const std::string bytes = ReadBytes(RealFile());
-                    return Replace(bytes, bytes.find(std::string("\x08\x00\x16\x00", 4), 132),
-                                   std::string("\xFE\xFF\xDD\xE0\0\0\0\0", 8));
+                [](const ScratchDir &dir) {
+                    DcmFileFormat file;
+                    file.loadFile(RealFile().c_str());
+                    const auto path = dir.file("explicit.dcm");
+                    file.saveFile(path.c_str(), EXS_LittleEndianExplicit, EET_ExplicitLength);
+                    std::string bytes = ReadBytes(path);
+                    const auto at = bytes.find(std::string("\x40\x00\x20\xB0SQ\0\0", 8));
+                    EXPECT_NE(at, std::string::npos);
+                    return Replace(bytes, at + 8, std::string("\x04\0\0\0", 4));
                 },
                 ErrorCode::Corrupt},
         // Overwritten near the start: a length that runs past the file's end.
@@ -338,6 +344,39 @@ TEST(BadInputFiles, HolterEdfReadInBoundedMemory)
               static_cast<std::size_t>(kMaxStripSeconds * 100));
     EXPECT_DOUBLE_EQ(result.recording.unreadSeconds,
                      static_cast<double>(records) - kMaxStripSeconds);
+}
+
+// The real file written again in each transfer syntax a waveform may use, and
+// with explicit lengths: the same samples, the same points.
+TEST(DicomEncodings, SameRecordingInEverySyntax)
+{
+    ScratchDir dir;
+    const ReadResult original = ReadRecording(RealFile());
+    ASSERT_TRUE(original);
+    struct Syntax
+    {
+        E_TransferSyntax xfer;
+        E_EncodingType lengths;
+    };
+    for (const Syntax syntax : {Syntax{EXS_LittleEndianImplicit, EET_UndefinedLength},
+                                Syntax{EXS_BigEndianExplicit, EET_ExplicitLength},
+                                Syntax{EXS_LittleEndianExplicit, EET_ExplicitLength},
+                                Syntax{EXS_DeflatedLittleEndianExplicit, EET_UndefinedLength}}) {
+        SCOPED_TRACE(static_cast<int>(syntax.xfer));
+        DcmFileFormat file;
+        ASSERT_TRUE(file.loadFile(RealFile().c_str()).good());
+        const auto path = dir.file("syntax.dcm");
+        ASSERT_TRUE(file.saveFile(path.c_str(), syntax.xfer, syntax.lengths).good());
+        const ReadResult again = ReadRecording(path);
+        ASSERT_TRUE(again) << static_cast<int>(again.error->code) << " " << again.error->detail;
+        ASSERT_EQ(again.recording.strip.leads.size(), 12u);
+        for (std::size_t l = 0; l < 12; ++l)
+            EXPECT_EQ(again.recording.strip.leads[l].samples,
+                      original.recording.strip.leads[l].samples);
+        EXPECT_EQ(again.recording.machineFiducials.size(),
+                  original.recording.machineFiducials.size());
+        EXPECT_EQ(again.recording.machine.qtMs, 368);
+    }
 }
 
 // One saturated lead is kept, its samples listed; the others read as usual.

@@ -3,6 +3,7 @@
 // gain, the grid, the calipers, the layout of the leads, the lines drawn
 // through the samples, and the rounding and refusals of "Reporter".
 
+#include "tests/support/SyntheticEcg.h"
 #include "ui/tracing/Calipers.h"
 #include "ui/tracing/PaperScale.h"
 #include "ui/tracing/PaperView.h"
@@ -246,6 +247,42 @@ private slots:
         const PaperLayout big = layoutPaper(12, 10000, 1200, 1, paper(50, 20));
         QCOMPARE(big.traces[3].leftMm - kMarginMm, 2 * 62.5);
         QCOMPARE(big.traces[2].topMm - kMarginMm, 2 * 60.0);
+    }
+
+    void marksOnThePaper()
+    {
+        tolvenar::test::SyntheticEcg e = tolvenar::test::makeSyntheticEcg(60, 10, 1000);
+        // The machine's QRS onset of a beat, at 1234 ms of the strip.
+        e.recording.machineFiducials.push_back(
+            {tolvenar::ecg::FiducialKind::QrsOnset, 1234, false, ""});
+        e.recording.machineFiducials.push_back(
+            {tolvenar::ecg::FiducialKind::TOffset, 100, true, ""}); // on its median beat: not drawn
+        RecordingSource source(std::move(e.recording), std::move(e.delineation));
+        const PaperScale s = paper(25, 10);
+        const std::vector<MarkSpot> spots = source.markSpots(s);
+        std::vector<MarkSpot> machine;
+        int v3End = 0;
+        for (const MarkSpot &spot : spots) {
+            if (!spot.editable)
+                machine.push_back(spot);
+            else if (spot.mark == RecordingSource::markOf(8, MarkSpot::TEnd))
+                ++v3End;
+        }
+        QCOMPARE(machine.size(), std::size_t(1));
+        QCOMPARE(machine[0].xMm, kMarginMm + 1234 * 25 / 1000.0);
+        // V3's T end: on its median beat, and on the beats of its column of
+        // the strip (5000 to 7500 ms): R at 5600 and 6600 ms end their T
+        // 392 ms later, inside it; R at 7600 ms ends past it. The rhythm strip
+        // is lead II's.
+        QCOMPARE(v3End, 1 + 2);
+        // A mark moved by the user becomes the user's, on every copy.
+        QVERIFY(source.moveMark(RecordingSource::markOf(8, MarkSpot::TEnd), 5));
+        QVERIFY(!source.moveMark(RecordingSource::markOf(8, MarkSpot::QrsOnset), 500));
+        QCOMPARE(source.delineation().leads[8].tEnd.method, tolvenar::ecg::PointMethod::Manual);
+        QCOMPARE(source.delineation().leads[8].qrsOnset.method,
+                 tolvenar::ecg::PointMethod::SpatialVelocityOnset);
+        QCOMPARE(source.markName(RecordingSource::markOf(8, MarkSpot::TEnd)),
+                 QStringLiteral("V3, fin de T"));
     }
 
     void polylineKeepsPeaks()

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -63,6 +64,37 @@ void drag(QWidget *w, QPoint from, QPoint to)
     QApplication::sendEvent(w, &move);
     QTest::mouseRelease(w, Qt::LeftButton, {}, to);
 }
+
+// A source such as a calibrated picture would be: printed at 50 mm/s, its
+// own grid, no marks, and measures that calipers gave.
+class PrintedSource final : public ui::tracing::TracingSource
+{
+public:
+    QSizeF paperSizeMm(const ui::tracing::PaperScale &) const override { return {200, 100}; }
+    QPointF stretchOriginMm() const override { return {}; }
+    std::optional<double> fixedSpeedMmPerS() const override { return 50.0; }
+    bool drawsOwnGrid() const override { return true; }
+    void paint(QPainter &, const ui::tracing::PaperScale &, const QRectF &) const override {}
+    QString description(const ui::tracing::PaperScale &) const override
+    {
+        return QStringLiteral("image");
+    }
+    std::vector<MarkSpot> markSpots(const ui::tracing::PaperScale &) const override { return {}; }
+    bool moveMark(int, double) override { return false; }
+    QString markName(int) const override { return {}; }
+    std::vector<ui::tracing::LeadRow> leadRows() const override { return {}; }
+    void setLeadExcluded(int, bool) override {}
+    ecg::Sex sex() const override { return ecg::Sex::Unknown; }
+    ecg::QtSummary summary() const override
+    {
+        ecg::QtSummary s;
+        s.heartRate = 75.4;
+        s.qtMaxMs = 402;
+        s.qtMinMs = 377.5;
+        return s;
+    }
+    QString machineMeasures() const override { return {}; }
+};
 
 } // namespace
 
@@ -146,6 +178,16 @@ private slots:
         QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(m_form.get(), &enter);
         QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(QPoint(120, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_form.get(), &move);
+        QVERIFY(move.isAccepted());
+        // A drag of text alone is no file: not taken.
+        QMimeData text;
+        text.setText(QStringLiteral("400"));
+        QDragEnterEvent textEnter(QPoint(100, 100), Qt::CopyAction, &text, Qt::LeftButton, {});
+        textEnter.setAccepted(false);
+        QApplication::sendEvent(m_form.get(), &textEnter);
+        QVERIFY(!textEnter.isAccepted());
         QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(m_form.get(), &drop);
         QVERIFY(window() != nullptr);
@@ -295,6 +337,24 @@ private slots:
         gain->setCurrentIndex(gain->findData(5));
         emit gain->activated(gain->currentIndex());
         QCOMPARE(paper()->scale().gainMmPerMv, 5.0);
+    }
+
+    // The seam a picture of a paper ECG will use: its speed, not the user's,
+    // times the calipers, and "Reporter" takes its measures as a recording's.
+    void aSourceOfFixedSpeedMeasuresAndReportsAsARecordingDoes()
+    {
+        TracingWindow *w = m_form->tracing()->open();
+        w->setSource(std::make_unique<PrintedSource>(), QStringLiteral("scan.png"));
+        auto *speed = w->findChild<QComboBox *>(QStringLiteral("ComboVitesse"));
+        speed->setCurrentIndex(speed->findData(25));
+        emit speed->activated(speed->currentIndex());
+        QCOMPARE(paper()->scale().speedMmPerS, 50.0);
+        paper()->addCaliper({20, 40, 10});
+        QCOMPARE(label("LabelEtrier"), QStringLiteral("Étrier : 400 ms · 150 bats/min"));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BoutonReporter")),
+                          Qt::LeftButton);
+        // 75.4 -> 75, 402 -> 400, 377.5 -> 380; the sex stays Masculin.
+        compareAllFields(*m_form, expectedTexts("Masculin", 75, 400, 380));
     }
 
     void reportFillsTheInputsAndTheResultsFollow()

@@ -24,6 +24,7 @@ constexpr QColor kOnsetColour(0, 90, 200);
 constexpr QColor kTEndColour(190, 0, 110);
 constexpr QColor kManualColour(230, 120, 0);
 constexpr QColor kCaliperColour(0, 128, 64);
+constexpr QColor kReferenceColour(110, 110, 110);
 constexpr double kMinHitPx = 5.0;
 
 } // namespace
@@ -56,6 +57,10 @@ PaperScale PaperView::scale() const
             s.speedMmPerS = *fixed;
     }
     s.gainMmPerMv = m_gain;
+    if (m_source != nullptr) {
+        if (const std::optional<double> fixed = m_source->fixedGainMmPerMv())
+            s.gainMmPerMv = *fixed;
+    }
     s.pxPerMm = pxPerMmOf(m_dpi, m_zoom);
     return s;
 }
@@ -90,14 +95,14 @@ void PaperView::setSpeed(double mmPerS)
         return;
     const double old = scale().speedMmPerS;
     m_speed = mmPerS;
-    paperChanged(old, m_gain);
+    paperChanged(old, scale().gainMmPerMv);
 }
 
 void PaperView::setGain(double mmPerMv)
 {
     if (mmPerMv == m_gain || !(mmPerMv > 0))
         return;
-    const double old = m_gain;
+    const double old = scale().gainMmPerMv;
     m_gain = mmPerMv;
     paperChanged(scale().speedMmPerS, old);
 }
@@ -107,7 +112,7 @@ void PaperView::setZoom(double zoom)
     if (zoom == m_zoom || !(zoom > 0))
         return;
     m_zoom = zoom;
-    paperChanged(scale().speedMmPerS, m_gain);
+    paperChanged(scale().speedMmPerS, scale().gainMmPerMv);
 }
 
 void PaperView::setPhysicalDpi(double dpi)
@@ -116,7 +121,7 @@ void PaperView::setPhysicalDpi(double dpi)
     if (kept == m_dpi)
         return;
     m_dpi = kept;
-    paperChanged(scale().speedMmPerS, m_gain);
+    paperChanged(scale().speedMmPerS, scale().gainMmPerMv);
 }
 
 void PaperView::addCaliper(const Caliper &c)
@@ -211,10 +216,11 @@ void PaperView::paintMarks(QPainter &p) const
 {
     const PaperScale s = scale();
     for (const MarkSpot &spot : m_source->markSpots(s)) {
-        const QColor colour = spot.manual                       ? kManualColour
+        const QColor colour = !spot.editable                    ? kReferenceColour
+                              : spot.manual                     ? kManualColour
                               : spot.kind == MarkSpot::QrsOnset ? kOnsetColour
                                                                 : kTEndColour;
-        const bool selected = spot.mark == m_selectedMark;
+        const bool selected = spot.editable && spot.mark == m_selectedMark;
         p.setPen(QPen(colour, selected ? 2.5 : 1.3));
         const double x = mmToPx(spot.xMm, s);
         p.drawLine(QPointF(x, mmToPx(spot.topMm, s)), QPointF(x, mmToPx(spot.bottomMm, s)));
@@ -250,11 +256,6 @@ void PaperView::paintCalipers(QPainter &p) const
         p.fillRect(box, QColor(255, 255, 255, 220));
         p.drawText(box, Qt::AlignCenter, text);
     }
-}
-
-double PaperView::hitToleranceMm() const
-{
-    return std::max(1.0, pxToMm(kMinHitPx, scale()));
 }
 
 int PaperView::markAt(QPointF px) const

@@ -83,7 +83,6 @@ private:
     void paintMarks(QPainter &p) const;
     void paintCalipers(QPainter &p) const;
     void paperChanged(double oldSpeed, double oldGain);
-    double hitToleranceMm() const;
     // The mark whose drawn copy is nearest `px`, or -1.
     int markAt(QPointF px) const;
 

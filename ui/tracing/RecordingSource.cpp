@@ -217,7 +217,8 @@ void RecordingSource::paint(QPainter &painter, const PaperScale &scale,
     const PaperLayout l = layout(scale);
     const std::vector<QPolygonF> &lines = polylines(scale);
     QFont font = resources::arial(10);
-    font.setPixelSize(std::max(9, static_cast<int>(std::lround(mmToPx(3.0, scale)))));
+    // 3 mm of paper, within what reads well on a screen at any zoom.
+    font.setPixelSize(std::clamp(static_cast<int>(std::lround(mmToPx(3.0, scale))), 9, 18));
     painter.setFont(font);
     const auto &leads = m_recording.strip.leads;
     for (std::size_t i = 0; i < l.traces.size(); ++i) {
@@ -300,6 +301,26 @@ std::vector<MarkSpot> RecordingSource::markSpots(const PaperScale &scale) const
                 if (beat.usedInMedian)
                     place(beat.rPeakMs + m_delineation.medianBeatStartMs + *mark->timeMs);
             }
+        }
+    }
+    // The machine's own points on the strip, above the rhythm strip's trace,
+    // where ours stand below it.
+    for (const TraceBox &box : l.traces) {
+        if (box.kind != TraceBox::Rhythm)
+            continue;
+        for (const ecg::Fiducial &f : m_recording.machineFiducials) {
+            if (f.onMedianBeat ||
+                (f.kind != ecg::FiducialKind::QrsOnset && f.kind != ecg::FiducialKind::TOffset))
+                continue;
+            if (f.timeMs < box.t0Ms || f.timeMs > box.t0Ms + box.durationMs)
+                continue;
+            MarkSpot spot;
+            spot.kind = f.kind == ecg::FiducialKind::QrsOnset ? MarkSpot::QrsOnset : MarkSpot::TEnd;
+            spot.editable = false;
+            spot.xMm = box.leftMm + msToMm(f.timeMs - box.t0Ms, scale);
+            spot.topMm = box.topMm + 0.02 * box.heightMm;
+            spot.bottomMm = box.topMm + 0.15 * box.heightMm;
+            spots.push_back(spot);
         }
     }
     return spots;

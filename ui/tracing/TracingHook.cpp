@@ -58,8 +58,9 @@ bool TracingHook::openFile(const QString &path)
 
 bool TracingHook::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::DragEnter) {
-        auto *drag = static_cast<QDragEnterEvent *>(event);
+    if (watched == m_window &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
         if (!tracing::droppedFile(drag->mimeData()).isEmpty())
             drag->acceptProposedAction();
         return true;

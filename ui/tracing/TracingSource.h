@@ -7,10 +7,10 @@
 // sampled recording is one source (RecordingSource); a calibrated picture of
 // a paper ECG is meant to be another: its paint() draws the picture under a
 // transform made from its calibration (pixels per mm on both axes, rotation),
-// fixedSpeedMmPerS() returns the speed it was printed at, drawsOwnGrid() is
-// true, and its summary() comes from the calipers the user laid. Calipers,
-// the measures table and "Reporter dans le calculateur" read only this
-// interface.
+// fixedSpeedMmPerS() and fixedGainMmPerMv() return the speed and gain it was
+// printed at, drawsOwnGrid() is true, and its summary() comes from the
+// calipers the user laid. Calipers, the measures panel and "Reporter dans le
+// calculateur" read only this interface.
 
 #include "PaperScale.h"
 #include "ecg/Delineation.h"
@@ -37,7 +37,9 @@ struct MarkSpot
         TEnd,
     } kind = QrsOnset;
     bool manual = false;
-    bool editable = true; // the median beat's copy; the strip's follow it
+    // False for a point shown for comparison only: the recording machine's
+    // own, drawn grey and never dragged.
+    bool editable = true;
     double xMm = 0;
     double topMm = 0;
     double bottomMm = 0;

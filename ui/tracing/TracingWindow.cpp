@@ -304,9 +304,11 @@ void TracingWindow::showMessage(const QString &text)
 void TracingWindow::chooseFile()
 {
     QFileDialog dialog(this, QStringLiteral("Ouvrir un électrocardiogramme"), m_lastFolder,
-                       QStringLiteral("Électrocardiogrammes (*.dcm *.xml *.edf *.csv *.txt);;"
-                                      "Images et PDF (*.png *.jpg *.jpeg *.tif *.tiff *.bmp "
-                                      "*.pdf);;Tous les fichiers (*)"));
+                       QStringLiteral("Électrocardiogrammes (*.dcm *.DCM *.xml *.XML *.edf *.EDF "
+                                      "*.csv *.CSV *.txt *.TXT);;"
+                                      "Images et PDF (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.tif "
+                                      "*.TIF *.tiff *.TIFF *.bmp *.BMP *.pdf *.PDF);;"
+                                      "Tous les fichiers (*)"));
     dialog.setObjectName(QStringLiteral("DialogueOuvrir"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
