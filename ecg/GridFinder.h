@@ -18,9 +18,10 @@
 //      -(x - cx) sin a + (y - cy) cos a = offset
 // each family with its own angle, which differ a little in perspective.
 //
-// Cost: two reads of the picture and about one more of a picture an eighth of
-// its size; memory about half a byte per pixel. Pictures above
-// GridLimits::maxPixels are refused unread.
+// Cost: one read of a quarter of the pixels (the paper's brightness), one of
+// all of them, then work on sums an eighth of the picture's size; memory
+// about half a byte per pixel. Pictures above GridLimits::maxPixels are
+// refused unread.
 
 #include <cstddef>
 #include <cstdint>
