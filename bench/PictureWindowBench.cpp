@@ -4,7 +4,8 @@
 // (3508 × 2480, turned 2°): one frame of a caliper leg's drag (the mouse move
 // delivered as the window system does, the measures refreshed, the paper
 // painted by a real paint event), and the same sheet as a vector PDF opened
-// (page rendered, grid found, window shown and painted).
+// (page rendered at 100 dpi, grid found, window shown and painted; the page
+// at 300 dpi follows from a thread of its own, untimed).
 //
 //   build/bench/bench_picture_window [--benchmark_repetitions=5]
 // Runs offscreen unless QT_QPA_PLATFORM is set.
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -136,6 +138,8 @@ void BM_PdfPageShown(benchmark::State &state)
         QCoreApplication::processEvents();
         w->repaint();
         state.PauseTiming();
+        // The full rendering, in its own thread, is not part of the page shown.
+        QThreadPool::globalInstance()->waitForDone();
         w.reset();
         state.ResumeTiming();
     }

@@ -20,8 +20,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -326,6 +329,41 @@ private slots:
         QVERIFY(!window()->pictureTools()->paste());
         QCOMPARE(label("LabelErreur"),
                  QStringLiteral("Le presse-papiers ne contient pas d'image."));
+    }
+
+    void aPdfShowsAtOnceThenAtFullResolutionAndEveryPage()
+    {
+        // Page 1 the sheet with vector traces, page 2 a letter.
+        m_sheet = std::make_unique<test::EcgSheet>(*m_waveform, test::PaperLookNamed("red"));
+        const QString path = m_dir.filePath(QStringLiteral("deux-pages.pdf"));
+        {
+            QPdfWriter pdf(path);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter p(&pdf);
+            p.scale(pdf.resolution() / 25.4, pdf.resolution() / 25.4);
+            m_sheet->paint(p);
+            pdf.newPage();
+            p.setFont(QFont(QStringLiteral("Liberation Sans"), 4));
+            p.drawText(QPointF(20, 20), QStringLiteral("Compte rendu"));
+        }
+        QVERIFY(m_form->tracing()->openFile(path));
+        QVERIFY(picture() != nullptr);
+        auto *page = tool<QSpinBox>("ChoixPage");
+        QVERIFY(page->isVisible());
+        QCOMPARE(page->maximum(), 2);
+        // The page at 300 dpi arrives from its own thread: 297 mm is 3508 pixels.
+        QTRY_VERIFY_WITH_TIMEOUT(!picture()->awaitsFinerPage, 60000);
+        QCOMPARE(picture()->picture().width(), 3508);
+        QVERIFY2(label("LabelEchelle").contains(QStringLiteral("11,8 px/mm · grille détectée")),
+                 qPrintable(label("LabelEchelle")));
+        page->setValue(2);
+        emit page->editingFinished();
+        QCOMPARE(picture()->page(), 2);
+        QVERIFY(label("LabelFichier").endsWith(QStringLiteral("page 2")));
+        QVERIFY(label("LabelErreur").contains(ui::GridProblemText(ecg::GridStatus::NoGrid)));
+        QCOMPARE(window()->pictureTools()->mode(), PictureTools::Mode::Calibrate);
     }
 
     void ctrlVPastesAPicture()

@@ -53,7 +53,7 @@ std::unique_ptr<PictureSource> pictureSourceOf(const QImage &image, QString &not
 OpenedFile openPictureFile(const QString &path, int page)
 {
     OpenedFile opened;
-    LoadedPicture loaded = LoadPicture(path, page);
+    LoadedPicture loaded = LoadPicture(path, page, kQuickPdfDotsPerInch);
     if (loaded.problem != PictureProblem::None) {
         opened.error = named(path, PictureProblemText(loaded));
         return opened;
@@ -64,10 +64,23 @@ OpenedFile openPictureFile(const QString &path, int page)
         loaded.image.setDotsPerMeterX(int(std::lround(loaded.dotsPerInch / 0.0254)));
     auto source = pictureSourceOf(loaded.image, note);
     source->setPages(path, loaded.page, loaded.pageCount);
+    source->awaitsFinerPage = loaded.dotsPerInch > 0 && loaded.dotsPerInch < kPdfDotsPerInch;
     if (!note.isEmpty())
         opened.note = named(path, note);
     opened.source = std::move(source);
     return opened;
+}
+
+FinerPage finerPage(const QString &path, int page)
+{
+    FinerPage finer;
+    const LoadedPicture loaded = LoadPicture(path, page, kPdfDotsPerInch);
+    if (loaded.problem != PictureProblem::None)
+        return finer;
+    const QImage &rgb = loaded.image;
+    finer.grid = ecg::FindGrid({rgb.width(), rgb.height(), rgb.bytesPerLine(), rgb.constBits()});
+    finer.picture = loaded.image;
+    return finer;
 }
 
 OpenedFile openTracingOrPicture(const QString &path)

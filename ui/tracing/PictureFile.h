@@ -6,6 +6,7 @@
 // bytes, anything else goes to the recording readers.
 
 #include "TracingWindow.h"
+#include "ecg/GridFinder.h"
 
 #include <QImage>
 
@@ -18,8 +19,19 @@ bool looksLikePicture(const QString &path);
 
 // Page `page` (from 1) of a picture file, its grid found; or the French
 // reason, naming the file. A picture without a grid opens, with a note that
-// says so and offers the hand calibration.
+// says so and offers the hand calibration. A PDF page is first rendered at
+// kQuickPdfDotsPerInch, so that it shows at once; the window then asks for
+// it at full resolution (finerPage) away from the window's thread.
+inline constexpr double kQuickPdfDotsPerInch = 100;
 OpenedFile openPictureFile(const QString &path, int page = 1);
+
+// The page at full resolution and its grid; null picture on a failure.
+struct FinerPage
+{
+    QImage picture;
+    ecg::GridResult grid;
+};
+FinerPage finerPage(const QString &path, int page);
 
 // A picture from elsewhere (the clipboard): its grid found.
 std::unique_ptr<PictureSource> pictureSourceOf(const QImage &image, QString &note);

@@ -55,6 +55,50 @@ void PictureSource::setCalibration(const PictureCalibration &c)
     m_cachePxPerMm = 0;
 }
 
+void PictureSource::refine(QImage finer, ecg::GridResult grid)
+{
+    const double factor = double(finer.width()) / std::max(1, m_picture.width());
+    auto scaled = [factor](QPointF &p) { p *= factor; };
+    for (QPointF &r : m_rPeaks)
+        scaled(r);
+    for (Lead &l : m_leads) {
+        scaled(l.onset);
+        scaled(l.tEnd);
+    }
+    for (AmplitudeCaliper &c : m_amplitude) {
+        scaled(c.first);
+        scaled(c.second);
+    }
+    if (calibrationSegment) {
+        scaled(calibrationSegment->first);
+        scaled(calibrationSegment->second);
+    }
+    if (pendingOnset)
+        scaled(*pendingOnset);
+    PictureCalibration c = m_calibration;
+    c.pxPerMmX *= factor;
+    c.pxPerMmY *= factor;
+    m_picture = finer.convertToFormat(QImage::Format_RGB32);
+    m_reduced = QImage();
+    m_reducedFactor = 1;
+    if (grid.status == ecg::GridStatus::Found &&
+        (!c.calibrated() || c.time == PictureCalibration::From::Grid)) {
+        const PictureCalibration found = calibrationFromGrid(grid, c.pxPerMmX);
+        // A hand calibration of one axis stays the user's.
+        if (c.amplitude != PictureCalibration::From::Hand) {
+            c.pxPerMmY = found.pxPerMmY;
+            c.amplitudeAngleDegrees = found.amplitudeAngleDegrees;
+            c.amplitude = found.amplitude;
+        }
+        c.pxPerMmX = found.pxPerMmX;
+        c.timeAngleDegrees = found.timeAngleDegrees;
+        c.time = found.time;
+    }
+    m_grid = std::move(grid);
+    awaitsFinerPage = false;
+    setCalibration(c);
+}
+
 void PictureSource::setPaper(double speedMmPerS, double gainMmPerMv)
 {
     if (speedMmPerS > 0)

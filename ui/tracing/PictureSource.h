@@ -54,6 +54,12 @@ public:
     int page() const { return m_page; }
     int pageCount() const { return m_pageCount; }
     const ecg::GridResult &grid() const { return m_grid; }
+    // The same page rendered finer (a PDF page first shown from a quick
+    // rendering): every point laid keeps its place on the page, a grid
+    // calibration comes from the new grid, a hand one is scaled.
+    void refine(QImage finer, ecg::GridResult grid);
+    // A PDF page shown from its quick rendering, its full one still to come.
+    bool awaitsFinerPage = false;
     const PictureCalibration &calibration() const { return m_calibration; }
     void setCalibration(const PictureCalibration &c);
     // The speed and gain the paper was printed at, as the user says.

@@ -20,9 +20,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <cmath>
 
@@ -152,6 +155,7 @@ PictureSource *PictureTools::picture() const
 
 void PictureTools::sourceChanged()
 {
+    ++m_generation;
     PictureSource *p = picture();
     setVisible(p != nullptr);
     m_mode = Mode::None;
@@ -170,6 +174,68 @@ void PictureTools::sourceChanged()
     m_grid->setEnabled(p->grid().status == ecg::GridStatus::Found);
     // Without a grid, the hand calibration is where measuring starts.
     setMode(p->calibration().calibrated() ? Mode::None : Mode::Calibrate);
+    if (p->awaitsFinerPage)
+        askFinerPage();
+}
+
+void PictureTools::askFinerPage()
+{
+    // Started once the quick page has been painted: rendering takes locks
+    // the window's own painting needs, and the page would show no sooner.
+    m_finerPending = true;
+    const int generation = m_generation;
+    QTimer::singleShot(500, this, [this, generation] {
+        if (generation == m_generation && m_finerPending)
+            startFinerPage();
+    });
+}
+
+void PictureTools::startFinerPage()
+{
+    m_finerPending = false;
+    if (picture() == nullptr)
+        return;
+    const QString path = picture()->path();
+    const int page = picture()->page();
+    const int generation = m_generation;
+    QPointer<PictureTools> tools(this);
+    QThreadPool::globalInstance()->start([path, page, generation, tools] {
+        FinerPage finer = finerPage(path, page);
+        // Handed over in the window's thread, where the guard can be read.
+        QMetaObject::invokeMethod(
+            qApp,
+            [tools, generation, finer = std::move(finer)] {
+                if (tools != nullptr)
+                    tools->takeFinerPage(generation, finer.picture, finer.grid);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PictureTools::takeFinerPage(int generation, const QImage &finer, const ecg::GridResult &grid)
+{
+    PictureSource *p = picture();
+    if (generation != m_generation || p == nullptr || finer.isNull())
+        return;
+    std::vector<std::pair<QPointF, QPointF>> legs;
+    for (const Caliper &c : m_paper->calipers().calipers())
+        legs.emplace_back(p->toPicture(QPointF(c.leftMm, c.barMm)),
+                          p->toPicture(QPointF(c.rightMm, c.barMm)));
+    const double factor = double(finer.width()) / std::max(1, p->picture().width());
+    const bool wasCalibrated = p->calibration().calibrated();
+    p->refine(finer, grid);
+    m_paper->clearCalipers();
+    for (const auto &[left, right] : legs) {
+        const QPointF l = p->toPaper(left * factor);
+        m_paper->addCaliper(Caliper{l.x(), p->toPaper(right * factor).x(), l.y()});
+    }
+    m_paper->resize(m_paper->sizeHint());
+    m_grid->setEnabled(p->grid().status == ecg::GridStatus::Found);
+    if (!wasCalibrated && p->calibration().calibrated()) {
+        m_window->showMessage(QString());
+        setMode(Mode::None);
+    }
+    measuresChanged();
 }
 
 void PictureTools::paperChosen()
@@ -482,9 +548,16 @@ bool PictureTools::keyPress(int key, bool shift)
 
 bool PictureTools::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    if (watched == m_paper && type == QEvent::Paint && m_finerPending) {
+        m_finerPending = false;
+        QTimer::singleShot(0, this, [this, generation = m_generation] {
+            if (generation == m_generation)
+                startFinerPage();
+        });
+    }
     // Only the pointer and the keys: the window's teardown hides the paper
     // after its source has gone.
-    const QEvent::Type type = event->type();
     if (watched != m_paper ||
         (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
          type != QEvent::MouseButtonRelease && type != QEvent::KeyPress) ||

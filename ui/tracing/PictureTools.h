@@ -9,6 +9,8 @@
 // tools take are caught before the paper's own, which keeps its marks and
 // time calipers.
 
+#include "ecg/GridFinder.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -66,6 +68,9 @@ private:
     bool mousePress(QPointF pos);
     bool keyPress(int key, bool shift);
     int amplitudeLegAt(QPointF pos, int &leg) const;
+    void askFinerPage();
+    void startFinerPage();
+    void takeFinerPage(int generation, const QImage &picture, const ecg::GridResult &grid);
 
     TracingWindow *m_window;
     PaperView *m_paper;
@@ -86,6 +91,8 @@ private:
     int m_dragAmplitude = -1;
     int m_dragLeg = 0;
     bool m_dragCalibration = false;
+    bool m_finerPending = false;
+    int m_generation = 0;      // of the source shown: a finer page for another is dropped
     bool m_pressTaken = false; // the paper never saw the press: its release is ours too
 };
 
