@@ -6,6 +6,7 @@
 #include "cli/Batch.h"
 #include "cli/Io.h"
 #include "reports/ExportFilters.h"
+#include "reports/WholeFile.h"
 
 #include <QString>
 
@@ -131,6 +132,28 @@ int RunBatchReports(const BatchReportRequest &request, char decimalSeparator)
         }
     }
 
+    // Opened once: every report goes into this folder, whatever its name
+    // leads to later. Nothing in it is followed or replaced but a regular
+    // file, and never the input itself.
+    reports::WriteRules rules;
+    rules.folder = ::open(request.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rules.folder < 0) {
+        const int error = errno;
+        if (fd != STDIN_FILENO)
+            ::close(fd);
+        return Unusable(err, "dossier " + Shown(request.folder) +
+                                 " inaccessible : " + cli::FrenchReason(error));
+    }
+    rules.throughLinks = false;
+    struct stat input
+    {
+    };
+    if (::fstat(fd, &input) == 0 && S_ISREG(input.st_mode)) {
+        rules.keepsFile = true;
+        rules.keptDevice = input.st_dev;
+        rules.keptInode = input.st_ino;
+    }
+
     ReportNames names(request.type);
     const QString folder = QString::fromLocal8Bit(request.folder.c_str()) + QLatin1Char('/');
     const cli::RowHandler write = [&](const cli::BatchRow &row) {
@@ -138,9 +161,18 @@ int RunBatchReports(const BatchReportRequest &request, char decimalSeparator)
         const std::string name = names.of(row.patient, row.line, outcome.message);
         if (!outcome.message.empty())
             outcome.kind = cli::RowOutcome::Noted;
+        const auto note = [&outcome](const std::string &text) {
+            outcome.kind = cli::RowOutcome::Noted;
+            outcome.message += (outcome.message.empty() ? "" : " ; ") + text;
+        };
         try {
-            WriteReport(row.measures, decimalSeparator, request.predicted, request.type,
-                        folder + QString::fromUtf8(name.data(), qsizetype(name.size())));
+            const QString kept =
+                WriteReport(row.measures, decimalSeparator, request.predicted, request.type,
+                            folder + QString::fromUtf8(name.data(), qsizetype(name.size())), rules);
+            if (!kept.isEmpty())
+                note(kept.toStdString());
+        } catch (const reports::RefusedTarget &e) {
+            note(e.what()); // this row only: the others may go where they belong
         } catch (const std::exception &e) {
             return cli::RowOutcome{cli::RowOutcome::Stop, e.what()};
         }
@@ -150,6 +182,7 @@ int RunBatchReports(const BatchReportRequest &request, char decimalSeparator)
     const int status = cli::RunRows(in, err, request.delimiter, write);
     if (fd != STDIN_FILENO)
         ::close(fd);
+    ::close(rules.folder);
     err.flush();
     return status;
 }

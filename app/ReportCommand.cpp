@@ -189,8 +189,10 @@ int RunReportCommand(int argc, char **argv)
             {args.type, args.file, *args.csvFile, args.delimiter, args.predicted},
             app.decimalSeparator());
     try {
-        WriteReport(measures, app.decimalSeparator(), args.predicted, args.type,
-                    QString::fromLocal8Bit(args.file.c_str()));
+        const QString note = WriteReport(measures, app.decimalSeparator(), args.predicted,
+                                         args.type, QString::fromLocal8Bit(args.file.c_str()));
+        if (!note.isEmpty())
+            std::cerr << "tolvenar : attention : " << note.toStdString() << '\n';
     } catch (const std::exception &e) {
         std::cerr << "tolvenar : " << e.what() << '\n';
         return kExitNotWritten;
