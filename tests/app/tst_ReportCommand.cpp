@@ -341,20 +341,24 @@ private slots:
     }
 
     // A report that cannot be written stops the run: status 2, the reason on
-    // its row, what stands at its name left alone, no report after it.
+    // its row, what stands at its name left alone, no report after it. The
+    // files may not grow past 100 bytes (prlimit), as on a full disk.
     void csvBatchWriteFails()
     {
         const QString folder = m_dir.filePath(QStringLiteral("blocked"));
-        QVERIFY(QDir().mkpath(folder + QStringLiteral("/B.xml")));
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + QStringLiteral("/B.xml"), "old");
         const QString input = m_dir.filePath(QStringLiteral("blocked.csv"));
-        writeFile(input, "patient,sexe,frequence,qt_max,qt_min\nA,F,75,420,380\nB,M,60,400,"
-                         "445\nC,M,61,401,402\n");
-        const Run r = exporter({QStringLiteral("xml"), folder, QStringLiteral("--csv"), input});
+        writeFile(input, "patient,sexe,frequence,qt_max,qt_min\nB,M,60,400,445\nC,M,61,401,402\n");
+        const Run r = run(QStringLiteral("/usr/bin/prlimit"),
+                          {QStringLiteral("--fsize=100"), QStringLiteral(TOLVENAR_PROGRAM),
+                           QStringLiteral("--exporter"), QStringLiteral("xml"), folder,
+                           QStringLiteral("--csv"), input});
         QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.startsWith(QStringLiteral("ligne 3 : ")) && r.err.count(u'\n') == 1,
+        QVERIFY2(r.err.startsWith(QStringLiteral("ligne 2 : ")) && r.err.count(u'\n') == 1,
                  qPrintable(r.err));
-        QCOMPARE(filesIn(folder), (QStringList{"A.xml", "B.xml"}));
-        QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("B.xml"))).isDir());
+        QCOMPARE(filesIn(folder), (QStringList{"B.xml"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/B.xml")), QByteArray("old"));
     }
 
     // No display at all, and a platform asked for that needs one: the
