@@ -241,6 +241,35 @@ private slots:
         QVERIFY(readFile(folder + QStringLiteral("/autre.csv")).startsWith("\xEF\xBB\xBF"));
     }
 
+    // A spreadsheet's Windows-1252 file: read so, said once; names that only
+    // case tells apart do not replace each other; Windows' device names and
+    // forbidden characters are made safe.
+    void batchNamesFromWindows1252()
+    {
+        QTemporaryDir top;
+        const QString folder = top.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString input = top.filePath(QStringLiteral("w.csv"));
+        QVERIFY(writeFile(input, "patient,sexe,frequence,qt_max,qt_min\n"
+                                 "H\xe9l\xe8ne,F\xe9minin,60,400,400\n"
+                                 "H\xe8l\xe9ne,F,61,400,400\n"
+                                 "h\xc9l\xc8ne,F,62,400,400\n"
+                                 "CON,M,63,400,400\nlpt1.old,M,64,400,400\n"
+                                 "a<b>:c|d?e*\"f,M,65,400,400\n"));
+        const Run r = exporter({QStringLiteral("txt"), folder, QStringLiteral("--csv"), input});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QStringLiteral("tolvenar : '") + input +
+                            QStringLiteral("' n'est pas en UTF-8 : lu comme du Windows-1252\n"
+                                           "tolvenar : ligne 4 : nom « hÉlÈne.txt » déjà pris "
+                                           "par la ligne 2 (« Hélène.txt », à la casse près) : "
+                                           "rapport écrit dans hÉlÈne-ligne-4.txt\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"CON_.txt", "Hèléne.txt", "Hélène.txt", "a_b__c_d_e__f.txt",
+                              "hÉlÈne-ligne-4.txt", "lpt1_.old.txt"}));
+        // The second row's own report, not the first one's under its name.
+        QVERIFY(readFile(folder + QStringLiteral("/Hèléne.txt")).contains("61 bats/min"));
+    }
+
     // A colleague's report in a shared group folder: as root the owner and the
     // group stay; as another member of the group the group stays, the owner
     // cannot, and the program says so. Users by number, no account needed.
