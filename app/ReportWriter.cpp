@@ -16,7 +16,7 @@
 namespace tolvenar::app {
 
 QString WriteReport(const calc::TQTMeasures &measures, char decimalSeparator, bool predicted,
-                    int type, const QString &path, const reports::WriteRules &rules)
+                    reports::ExportType type, const QString &path, const reports::WriteRules &rules)
 {
     calc::TQTResults results;
     calc::TQTTexts texts;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "calc/QTCalculation.h"
+#include "reports/ExportFilters.h"
 #include "reports/WholeFile.h"
 
 #include <QString>
@@ -9,11 +10,12 @@
 namespace tolvenar::app {
 
 // Writes the report of `measures` to `path` as the export icon does: the
-// same renderer, the same whole-or-nothing write, the same date. `type` is
-// an export type index; `rules` as for reports::WriteWholeFile. Needs the
-// application object; throws std::runtime_error with a French text when the
-// file cannot be written. Returns what of a replaced file could not be kept.
+// same renderer, the same whole-or-nothing write, the same date; `rules` as
+// for reports::WriteWholeFile. Needs the application object; throws
+// std::runtime_error with a French text when the file cannot be written.
+// Returns what of a replaced file could not be kept.
 QString WriteReport(const calc::TQTMeasures &measures, char decimalSeparator, bool predicted,
-                    int type, const QString &path, const reports::WriteRules &rules = {});
+                    reports::ExportType type, const QString &path,
+                    const reports::WriteRules &rules = {});
 
 } // namespace tolvenar::app

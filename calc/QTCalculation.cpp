@@ -90,23 +90,18 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char decimalS
         detail::CalculateQTWith<detail::FastMathPortable>(m, r, t, decimalSeparator);
 }
 
-ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' n'est pas une valeur enti\u00e8re correcte")
-{
-}
-
-int ParseMeasure(std::string_view text)
+std::optional<int> ParseMeasure(std::string_view text)
 {
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
     if (digits.empty() || digits.front() == '+' ||
         (digits.size() != text.size() && digits.front() == '-'))
-        throw ConversionError(text);
+        return std::nullopt;
     int value = 0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (res.ec != std::errc() || res.ptr != digits.data() + digits.size())
-        throw ConversionError(text);
+        return std::nullopt;
     return value;
 }
 

@@ -173,15 +173,8 @@ std::string FormatQTRatio(long double value, char decimalSeparator);
 // process locale.
 char DecimalSeparatorFromEnvironment();
 
-// Raised when a control text is not a decimal 32-bit integer.
-class ConversionError : public std::runtime_error
-{
-public:
-    explicit ConversionError(std::string_view text);
-};
-
 // Reads a measure from a control text: optional sign and decimal digits
-// fitting a signed 32-bit integer, nothing else.
-int ParseMeasure(std::string_view text);
+// fitting a signed 32-bit integer, nothing else; nullopt for any other text.
+std::optional<int> ParseMeasure(std::string_view text);
 
 } // namespace tolvenar::calc
