@@ -45,7 +45,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
                  return "--separateur attend " + std::string(kSeparatorValues);
              if (*value != "," && *value != ".")
                  return "--separateur attend " + std::string(kSeparatorValues) + ", pas '" +
-                        EscapeControls(*value) + "'";
+                        EchoedValue(*value) + "'";
              a.decimalSeparator = (*value)[0];
              return std::nullopt;
          }},
@@ -73,8 +73,8 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
                  return "--criteres attend un nom : " + CriteriaNames();
              a.criteria = calc::FindQtcCriteriaSet(*name);
              if (!a.criteria)
-                 return "crit\u00e8res inconnus '" + EscapeControls(*name) + "' (" +
-                        CriteriaNames() + ")";
+                 return "crit\u00e8res inconnus '" + EchoedValue(*name) + "' (" + CriteriaNames() +
+                        ")";
              return std::nullopt;
          }},
         {{"--csv"},
@@ -125,7 +125,7 @@ std::string DelimiterProblem(const std::string_view *value)
 {
     std::string problem = "--delimiteur attend " + std::string(kDelimiterValues);
     if (value)
-        problem += ", pas '" + EscapeControls(*value) + "'";
+        problem += ", pas '" + EchoedValue(*value) + "'";
     return problem;
 }
 
