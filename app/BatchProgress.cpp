@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchProgress.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tolvenar::app {
@@ -13,11 +14,16 @@ constexpr std::string_view kPrefix = "tolvenar : ";
 // Carriage return, then erase to the end of the line.
 constexpr std::string_view kWipe = "\r\x1b[K";
 
-std::string Fixed(double value)
+// A rate in French: "3,5", or a whole number from 10 on.
+std::string RateText(double value)
 {
+    if (value >= 10)
+        return cli::CountText(static_cast<long long>(value + 0.5));
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
-    return std::string(text, end.ptr);
+    std::string shown(text, end.ptr);
+    std::replace(shown.begin(), shown.end(), '.', ',');
+    return shown;
 }
 
 } // namespace
@@ -35,7 +41,9 @@ std::string DurationText(long long seconds)
 }
 
 BatchDiagnostics::BatchDiagnostics(cli::ByteSink &err, bool progressShown)
-    : m_err(err), m_terminal(progressShown), m_start(Clock::now()), m_lastShown(m_start)
+    : m_err(err), m_terminal(progressShown), m_start(Clock::now()),
+      // The first row shows at once that the batch is under way.
+      m_lastShown(m_start - std::chrono::seconds(1))
 {
 }
 
@@ -80,7 +88,7 @@ void BatchDiagnostics::progress(long long done, long long total)
     std::string line = std::string(kWipe) + std::string(kPrefix) + cli::CountText(done);
     if (total > 0)
         line += "/" + cli::CountText(total);
-    line += " lignes, " + Fixed(rate) + " par seconde";
+    line += " lignes, " + RateText(rate) + " par seconde";
     if (total > done && rate > 0)
         line += ", reste environ " + DurationText((long long)(double(total - done) / rate + 0.5));
     m_err.write(line);
