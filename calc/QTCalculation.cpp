@@ -48,6 +48,8 @@ constexpr bool EngineTablesMatchCatalogue()
     return true;
 }
 static_assert(EngineTablesMatchCatalogue(), "an engine text is written from the wrong value");
+static_assert(sizeof(TQTTextLine::chars) >= QTFieldCount * detail::kQTTextRoom,
+              "a text line holds 40 texts of the largest room");
 
 } // namespace
 
@@ -88,6 +90,16 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char decimalS
         detail::CalculateQTWith<detail::FastMathFisttp>(m, r, t, decimalSeparator);
     else
         detail::CalculateQTWith<detail::FastMathPortable>(m, r, t, decimalSeparator);
+}
+
+void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, char decimalSeparator,
+                 char separator)
+{
+    assert(MeasuresInDomain(m));
+    if (detail::HasFisttp())
+        detail::CalculateQTWith<detail::FastMathFisttp>(m, r, line, decimalSeparator, separator);
+    else
+        detail::CalculateQTWith<detail::FastMathPortable>(m, r, line, decimalSeparator, separator);
 }
 
 std::optional<int> ParseMeasure(std::string_view text)

@@ -61,7 +61,11 @@ private:
     const calc::QtcCriteriaSet &m_set;
     char m_decimalSeparator;
     std::vector<calc::QtcClass> m_classes; // QtcSetClasses order
+    static constexpr std::size_t kLabelBlock = 32;
+    static constexpr std::size_t kColumnBytes = 4096;
     std::vector<std::string_view> m_labels;
+    // Each label followed by ',' and padded: a row copies blocks of one size.
+    std::vector<std::array<char, kLabelBlock>> m_labelBlocks;
     std::vector<std::string> m_names;
     // Where each class starts, ascending, for [Unspecified, Male, Female].
     struct Step
