@@ -232,23 +232,22 @@ QString KeepOwner(int fd, const QString &path, const struct stat &old)
     return {};
 }
 
-// A folder descriptor, closed unless it was lent.
+// An open folder, closed with the object.
 class Folder
 {
 public:
-    Folder(int fd, bool owned) : m_fd(fd), m_owned(owned) {}
+    explicit Folder(int fd) : m_fd(fd) {}
     Folder(const Folder &) = delete;
     Folder &operator=(const Folder &) = delete;
     ~Folder()
     {
-        if (m_owned && m_fd >= 0)
+        if (m_fd >= 0)
             ::close(m_fd);
     }
     int fd() const { return m_fd; }
 
 private:
     int m_fd;
-    bool m_owned;
 };
 
 // Writes `name` in the folder `dir`; `path` names it in messages.
@@ -383,8 +382,7 @@ QString WriteWholeFile(const QString &path, const QByteArray &bytes, const Write
         std::free(real);
         name = NameOf(target);
     }
-    const Folder folder(::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
-                        true);
+    const Folder folder(::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd() < 0)
         fail(kCannotCreate, path, errno);
     WriteRules inFolder = rules;
