@@ -181,6 +181,15 @@ private slots:
                 values);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(statOf(fresh).st_mode & 07777, mode_t(0640));
+
+        // Standard output, here a pipe, named through /proc: not a file either.
+        r = exporter(QStringList{QStringLiteral("csv"), QStringLiteral("/proc/self/fd/1")} +
+                     values);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err,
+                 QStringLiteral("tolvenar : Impossible de créer le fichier /proc/self/fd/1 : "
+                                "c'est un lien vers un tube nommé (FIFO), pas vers un "
+                                "fichier ordinaire\n"));
     }
 
     // A batch refuses each of these on its row (status 1) and writes the
