@@ -10,6 +10,7 @@
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
+#include "PrintSending.h"
 #include "Propos.h"
 #include "analyse/AnalyseHook.h"
 #include "reports/Impression.h"
@@ -330,10 +331,11 @@ void TForm1::Image2Click()
     if (CenteredMessageDlg(QString::fromUtf8(kPrintQuestion), MsgDlgType::Confirmation,
                            MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
+    PrintSending sending(this);
     if ((pageIndex() == 0 || pageIndex() == 1) && m_corrected != nullptr)
-        reports::Print(*m_corrected);
+        reports::Print(*m_corrected, &sending);
     if (pageIndex() == 2 && m_predicted != nullptr)
-        reports::Print(*m_predicted);
+        reports::Print(*m_predicted, &sending);
 }
 
 void TForm1::Image10Click()
