@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "GridCommand.h"
 #include "ReportCommand.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
@@ -21,6 +22,7 @@ constexpr char kHelp[] =
     "                 [--page corrige|theorique]\n"
     "        tolvenar --exporter TYPE DOSSIER --csv FICHIER.csv\n"
     "                 [--page corrige|theorique] [--delimiteur ,|;|tab]\n"
+    "        tolvenar --grille IMAGE [--page N] [--vitesse 25|50] [--gain MM_PAR_MV]\n"
     "        tolvenar --help | --version\n"
     "\n"
     "Calculateur d'\u00e9valuation clinique de l'intervalle QT de l'\u00e9lectrocardiogramme.\n"
@@ -64,7 +66,15 @@ constexpr char kHelp[] =
     "                   inutilisable ou si un rapport n'a pas pu \u00eatre \u00e9crit\n"
     "                   (la suite n'est alors pas \u00e9crite).\n"
     "  --delimiteur C   avec --csv : s\u00e9parateur des champs du CSV, \u00ab , \u00bb (par\n"
-    "                   d\u00e9faut), \u00ab ; \u00bb ou \u00ab tab \u00bb.\n";
+    "                   d\u00e9faut), \u00ab ; \u00bb ou \u00ab tab \u00bb.\n"
+    "  --grille IMAGE   la grille du papier ECG trouv\u00e9e sur IMAGE (PNG, JPEG, TIFF,\n"
+    "                   BMP, ou PDF rendu \u00e0 300 ppp), sans fen\u00eatre : des lignes\n"
+    "                   NOM<TAB>VALEUR (pixels par mm sur les deux axes, rotation en\n"
+    "                   degr\u00e9s, couleur, vitesse, gain) ; sinon la raison sur la\n"
+    "                   sortie d'erreur et le code de sortie 1.\n"
+    "    --page N       la page N d'un PDF ou d'un TIFF (la premi\u00e8re par d\u00e9faut) ;\n"
+    "    --vitesse V    25 (par d\u00e9faut) ou 50 mm/s ;\n"
+    "    --gain G       gain du trac\u00e9, 10 mm/mV par d\u00e9faut.\n";
 
 } // namespace
 
@@ -73,6 +83,8 @@ int main(int argc, char *argv[])
     // A file size limit must fail the write, which is reported, rather than
     // kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (tolvenar::app::IsGridCommand(argc, argv))
+        return tolvenar::app::RunGridCommand(argc, argv);
     if (tolvenar::app::IsReportCommand(argc, argv))
         return tolvenar::app::RunReportCommand(argc, argv);
     // Answered before the application object exists: they need no display.

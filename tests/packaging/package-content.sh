@@ -21,7 +21,7 @@ for dep in fonts-liberation2 'libc6 (>=' 'libqt6widgets6 (>=' \
            'libqt6gui6 (>=' 'libstdc++6 (>=' 'libpng16-16 (>='; do
   grep -qF "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
-[ "$(field Recommends)" = "qt6-translations-l10n, xdg-utils" ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "qt6-translations-l10n, xdg-utils, qt6-image-formats-plugins" ] || fail "Recommends: $(field Recommends)"
 description=$(field Description)
 grep -q '^QT interval calculator' <<<"$description" || fail "synopsis: $description"
 grep -q 'The user interface is in French' <<<"$description" || fail "English description"
