@@ -181,10 +181,18 @@ private slots:
                  QStringList{QAccessibleActionInterface::pressAction()});
     }
 
+    // The press returns before the command runs; the command then runs as a
+    // click would, and not while a modal question keeps the window from input.
     void pressingAnIconRunsItsCommand()
     {
         QAccessibleInterface *next = accessible(child(QStringLiteral("Image11")));
         next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_form->pageIndex(), 0);
+        QTRY_COMPARE(m_form->pageIndex(), 1);
+
+        next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        test::expectModal([](QWidget *dialog) { test::clickDialogButton(dialog, QStringLiteral("&Non")); });
+        m_form->Image8Click(); // the copy question, open while the press is due
         QCOMPARE(m_form->pageIndex(), 1);
         // A picture that runs nothing stays a picture.
         QAccessibleInterface *banner = accessible(child(QStringLiteral("Image1")));
