@@ -21,9 +21,9 @@
 #include "widgets/ClickImage.h"
 #include "widgets/Decoration.h"
 #include "widgets/DialogFrame.h"
-#include "widgets/IconRow.h"
 #include "widgets/FlatEdit.h"
 #include "widgets/GradPan.h"
+#include "widgets/IconRow.h"
 #include "widgets/Magnetic.h"
 #include "widgets/SpinEditInteger.h"
 #include "widgets/WavePanel.h"
@@ -54,7 +54,7 @@ struct Icon
     int left;
     Picture picture;
     void (TForm1::*handler)();
-    const char *action; // its accessible name (UTF-8)
+    const char *action;  // its accessible name (UTF-8)
     QKeyCombination key; // the shortcut, or none
     const char *keyText; // how the tooltip writes it (UTF-8)
 };
@@ -203,8 +203,9 @@ void TForm1::buildIconRow()
         const QString action = QString::fromUtf8(icon.action);
         image->setAccessibleName(action);
         const QString keyText = QString::fromUtf8(icon.keyText);
-        image->setToolTip(keyText.isEmpty() ? action : action + QStringLiteral(" (") + keyText +
-                                                           QLatin1Char(')'));
+        image->setToolTip(keyText.isEmpty()
+                              ? action
+                              : action + QStringLiteral(" (") + keyText + QLatin1Char(')'));
         connect(image, &ClickImage::clicked, this, commandSlot(this, icon.handler));
         if (icon.key != kNoKey) {
             image->setShortcut(QKeySequence(icon.key));

@@ -191,7 +191,8 @@ private slots:
         QTRY_COMPARE(m_form->pageIndex(), 1);
 
         next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        test::expectModal([](QWidget *dialog) { test::clickDialogButton(dialog, QStringLiteral("&Non")); });
+        test::expectModal(
+            [](QWidget *dialog) { test::clickDialogButton(dialog, QStringLiteral("&Non")); });
         m_form->Image8Click(); // the copy question, open while the press is due
         QCOMPARE(m_form->pageIndex(), 1);
         // A picture that runs nothing stays a picture.

@@ -12,7 +12,7 @@ using namespace tolvenar::test::principal;
 namespace {
 
 // The icons in the row's order, left to right.
-const char *const kRow[] = {"Image16", "Image8", "Image6",  "Image2", "Image10",
+const char *const kRow[] = {"Image16", "Image8", "Image6", "Image2", "Image10",
                             "Image11", "Image3", "Image5", "Image7", "Image9"};
 
 QWidget *focused()

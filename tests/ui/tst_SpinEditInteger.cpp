@@ -161,7 +161,7 @@ private slots:
         QSignalSpy changed(spin, &SpinEditInteger::changed);
         for (QChar c : keys) {
             static const std::map<QChar, Qt::Key> named = {
-                {u'E', Qt::Key_Return}, {u'X', Qt::Key_Escape}, {u'B', Qt::Key_Backspace},
+                {u'E', Qt::Key_Return}, {u'X', Qt::Key_Escape},   {u'B', Qt::Key_Backspace},
                 {u'U', Qt::Key_PageUp}, {u'D', Qt::Key_PageDown}, {u'H', Qt::Key_Home},
                 {u'N', Qt::Key_End},    {u'^', Qt::Key_Up}};
             if (c.isDigit())

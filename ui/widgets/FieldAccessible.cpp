@@ -38,8 +38,7 @@ class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleValueInterface
 {
 public:
-    explicit FieldAccessible(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::EditableText)
+    explicit FieldAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::EditableText)
     {
         if (auto *spin = qobject_cast<SpinEditInteger *>(widget)) {
             m_spin = spin;
@@ -166,8 +165,8 @@ public:
         bool ok = false;
         const double v = value.toDouble(&ok);
         if (ok)
-            m_spin->setValue(spinRounded(int(v), m_spin->minValue(), m_spin->maxValue(),
-                                         m_spin->increment()));
+            m_spin->setValue(
+                spinRounded(int(v), m_spin->minValue(), m_spin->maxValue(), m_spin->increment()));
     }
     QVariant maximumValue() const override
     {

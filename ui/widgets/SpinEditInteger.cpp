@@ -33,8 +33,8 @@ int spinRounded(int value, int minValue, int maxValue, int increment)
     if (increment <= 1)
         return std::clamp(value, minValue, maxValue);
     const long long offset = static_cast<long long>(value) - minValue;
-    const long long steps =
-        offset >= 0 ? (offset + increment / 2) / increment : -((-offset + increment / 2 - 1) / increment);
+    const long long steps = offset >= 0 ? (offset + increment / 2) / increment
+                                        : -((-offset + increment / 2 - 1) / increment);
     return static_cast<int>(
         std::clamp<long long>(minValue + steps * increment, minValue, maxValue));
 }
