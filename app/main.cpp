@@ -7,7 +7,9 @@
 #include "ui/Platform.h"
 #include "ui/Principal.h"
 #include "ui/Propos.h"
+#include "ui/SingleInstance.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -56,6 +58,39 @@ constexpr char kHelp[] =
     "  --delimiteur C   avec --csv : s\u00e9parateur des champs du CSV, \u00ab , \u00bb (par\n"
     "                   d\u00e9faut), \u00ab ; \u00bb ou \u00ab tab \u00bb.\n";
 
+// The options of Qt's own that take a value (one dash or two).
+constexpr const char *kQtValueOptions[] = {
+    "platform",     "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon",  "qwindowtitle",       "session",       "display", "geometry",
+    "style",        "stylesheet",         "title",         "name",    "visual",
+    "qmljsdebugger"};
+constexpr const char *kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The first argument that is neither a file nor an option Qt takes, or null.
+const char *unknownOption(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (arg[0] != '-' || arg[1] == '\0')
+            continue;
+        const char *name = arg + (arg[1] == '-' ? 2 : 1);
+        const char *equals = std::strchr(name, '=');
+        const std::size_t length = equals ? std::size_t(equals - name) : std::strlen(name);
+        auto is = [&](const char *known) {
+            return std::strlen(known) == length && !std::strncmp(name, known, length);
+        };
+        if (std::any_of(std::begin(kQtFlags), std::end(kQtFlags), is))
+            continue;
+        if (std::any_of(std::begin(kQtValueOptions), std::end(kQtValueOptions), is)) {
+            if (equals == nullptr)
+                ++i; // its value
+            continue;
+        }
+        return arg;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -75,8 +110,22 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    if (const char *unknown = unknownOption(argc, argv)) {
+        std::cerr << "tolvenar : option inconnue '" << unknown
+                  << "'\nEssayez \u00ab tolvenar --help \u00bb.\n";
+        return 2;
+    }
+
     tolvenar::ui::PlatformArguments arguments(argc, argv);
     tolvenar::ui::Application app(arguments.argc(), arguments.argv());
+
+    // A second launch raises the running calculator and hands it its files.
+    QStringList files = app.arguments().mid(1);
+    files.removeIf([](const QString &a) { return a.startsWith(QLatin1Char('-')); });
+    tolvenar::ui::SingleInstance single;
+    if (single.handOver(files))
+        return 0;
+    single.listen();
 
     // The windows, once each and in this order, for the life of the process.
     tolvenar::ui::TForm1 form1(app.decimalSeparator());
@@ -91,5 +140,13 @@ int main(int argc, char *argv[])
     QObject::connect(&form1, &tolvenar::ui::TForm1::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     form1.show();
+    QObject::connect(&single, &tolvenar::ui::SingleInstance::activated, &form1,
+                     [&form1, &app](const QStringList &handed) {
+                         form1.showNormal();
+                         form1.raise();
+                         form1.activateWindow();
+                         for (const QString &file : handed)
+                             emit app.openFileRequested(file);
+                     });
     return app.exec();
 }

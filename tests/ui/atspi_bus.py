@@ -4,7 +4,8 @@
 is read after a change of the rate and an event tells of the change; an icon
 pressed through the bus returns at once and its question opens after; a
 press on the main window while that question is open does nothing, as a
-click would not; quitting through the bus ends the program.
+click would not; a second launch leaves one program; quitting through the
+bus ends it.
 Run by atspi_bus.sh, inside its private session."""
 import subprocess
 import sys
@@ -137,6 +138,15 @@ try:
     # have gone, and BAZETT with it.
     check(find(app, "Formule de BAZETT", Atspi.Role.TEXT) is not None,
           "the page did not change under the question")
+
+    # One calculator: a second launch hands its file to this one and ends.
+    second = subprocess.run([program, "trace.edf"], timeout=30)
+    check(second.returncode == 0, "a second launch ends at once, with status 0")
+    desktop = Atspi.get_desktop(0)
+    running = [desktop.get_child_at_index(i) for i in range(desktop.get_child_count())]
+    check(sum(1 for a in running if a is not None and a.get_name() == "tolvenar") == 1,
+          "still one program on the bus")
+    check(app_process.poll() is None, "the first one still runs")
 
     quit_icon = find(app, "Quitter le programme", Atspi.Role.PUSH_BUTTON)
     Atspi.Action.do_action(quit_icon, 0)
