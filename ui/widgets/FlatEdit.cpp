@@ -28,11 +28,14 @@ void FlatEdit::setText(const QString &text)
 {
     if (text == m_text)
         return;
-    const QString before = displayText();
+    // The old text is kept only for a listening assistive technology: the 40
+    // fields of a recalculation pay nothing otherwise.
+    const bool announce = !m_drafting && QAccessible::isActive();
+    const QString before = announce ? m_text : QString();
     m_text = text;
     m_selected = false;
     update();
-    if (!m_drafting)
+    if (announce)
         announceTextChange(before);
     emit textChanged(m_text);
 }
@@ -60,8 +63,6 @@ void FlatEdit::clearDraft()
 
 void FlatEdit::announceTextChange(const QString &before)
 {
-    // Building the events costs nothing when no assistive technology listens,
-    // which keeps the 40 texts of a recalculation cheap.
     if (!QAccessible::isActive() || before == displayText())
         return;
     QAccessibleTextUpdateEvent text(this, 0, before, displayText());
