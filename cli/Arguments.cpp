@@ -50,6 +50,7 @@ ParsedArguments Parser::parse()
         return parsed;
     };
     bool csv = false;
+    bool ecg = false;
     bool delimiterGiven = false;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < m_args.size(); ++i) {
@@ -91,6 +92,13 @@ ParsedArguments Parser::parse()
             if (!a.criteria)
                 return fail("crit\u00e8res inconnus '" + calc::EscapeControls(*name) + "' (" +
                             CriteriaNames() + ")");
+        } else if (isOption && arg == "--ecg") {
+            ecg = true;
+        } else if (isOption && IsOption(arg, "--sexe")) {
+            const auto value = valueOf("--sexe", i);
+            if (!value || !calc::SexItemText(*value))
+                return fail("--sexe attend M, H, F, Masculin ou F\u00e9minin");
+            a.ecgSex = std::string(*value);
         } else if (isOption && arg == "--csv") {
             if (csv)
                 return fail("--csv donn\u00e9 deux fois");
@@ -109,6 +117,16 @@ ParsedArguments Parser::parse()
         }
     }
 
+    if (ecg) {
+        if (csv)
+            return fail("--ecg et --csv ne s'emploient pas ensemble");
+        if (a.values.empty())
+            return fail("--ecg attend au moins un fichier");
+        a.mode = Mode::Ecg;
+        return parsed;
+    }
+    if (a.ecgSex)
+        return fail("--sexe ne s'emploie qu'avec --ecg");
     if (csv) {
         a.mode = Mode::Batch;
         if (!a.values.empty())
@@ -116,7 +134,7 @@ ParsedArguments Parser::parse()
         return parsed;
     }
     if (delimiterGiven)
-        return fail("--delimiteur ne s'emploie qu'avec --csv");
+        return fail("--delimiteur ne s'emploie qu'avec --csv ou --ecg");
     if (a.values.size() != 4)
         return fail("il faut quatre valeurs : SEXE FREQUENCE QT_MAX QT_MIN");
     return parsed;
