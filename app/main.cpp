@@ -8,8 +8,10 @@
 #include "ui/Platform.h"
 #include "ui/Principal.h"
 #include "ui/Propos.h"
+#include "ui/SingleInstance.h"
 #include "ui/tracing/TracingHook.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -76,6 +78,39 @@ constexpr char kHelp[] =
     "    --vitesse V    25 (par d\u00e9faut) ou 50 mm/s ;\n"
     "    --gain G       gain du trac\u00e9, 10 mm/mV par d\u00e9faut.\n";
 
+// The options of Qt's own that take a value (one dash or two).
+constexpr const char *kQtValueOptions[] = {
+    "platform",     "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon",  "qwindowtitle",       "session",       "display", "geometry",
+    "style",        "stylesheet",         "title",         "name",    "visual",
+    "qmljsdebugger"};
+constexpr const char *kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The first argument that is neither a file nor an option Qt takes, or null.
+const char *unknownOption(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (arg[0] != '-' || arg[1] == '\0')
+            continue;
+        const char *name = arg + (arg[1] == '-' ? 2 : 1);
+        const char *equals = std::strchr(name, '=');
+        const std::size_t length = equals ? std::size_t(equals - name) : std::strlen(name);
+        auto is = [&](const char *known) {
+            return std::strlen(known) == length && !std::strncmp(name, known, length);
+        };
+        if (std::any_of(std::begin(kQtFlags), std::end(kQtFlags), is))
+            continue;
+        if (std::any_of(std::begin(kQtValueOptions), std::end(kQtValueOptions), is)) {
+            if (equals == nullptr)
+                ++i; // its value
+            continue;
+        }
+        return arg;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,8 +132,22 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    if (const char *unknown = unknownOption(argc, argv)) {
+        std::cerr << "tolvenar : option inconnue '" << unknown
+                  << "'\nEssayez \u00ab tolvenar --help \u00bb.\n";
+        return 2;
+    }
+
     tolvenar::ui::PlatformArguments arguments(argc, argv);
     tolvenar::ui::Application app(arguments.argc(), arguments.argv());
+
+    // A second launch raises the running calculator and hands it its files.
+    QStringList files = app.arguments().mid(1);
+    files.removeIf([](const QString &a) { return a.startsWith(QLatin1Char('-')); });
+    tolvenar::ui::SingleInstance single;
+    if (single.handOver(files))
+        return 0;
+    single.listen();
 
     // The windows, once each and in this order, for the life of the process.
     tolvenar::ui::TForm1 form1(app.decimalSeparator());
@@ -113,13 +162,19 @@ int main(int argc, char *argv[])
     QObject::connect(&form1, &tolvenar::ui::TForm1::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     form1.show();
-    // A file named on the command line opens in the measuring window.
-    const QStringList rest = app.arguments().mid(1);
-    for (const QString &argument : rest) {
-        if (!argument.startsWith(QLatin1Char('-'))) {
-            form1.tracing()->openFile(argument);
-            break;
-        }
-    }
+    // A file named on the command line, or handed over by a second launch,
+    // opens in the measuring window.
+    QObject::connect(&app, &tolvenar::ui::Application::openFileRequested, &form1,
+                     [&form1](const QString &file) { form1.tracing()->openFile(file); });
+    if (!files.isEmpty())
+        form1.tracing()->openFile(files.first());
+    QObject::connect(&single, &tolvenar::ui::SingleInstance::activated, &form1,
+                     [&form1, &app](const QStringList &handed) {
+                         form1.showNormal();
+                         form1.raise();
+                         form1.activateWindow();
+                         for (const QString &file : handed)
+                             emit app.openFileRequested(file);
+                     });
     return app.exec();
 }

@@ -24,6 +24,7 @@ if [ "$profile" = test ]; then
     libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
     dpkg-dev fakeroot lintian appstream groff-base man-db file
     weston qt6-wayland
+    at-spi2-core python3-pyatspi dbus-daemon devscripts
   )
 fi
 
