@@ -8,8 +8,10 @@
 #include "ui/Platform.h"
 #include "ui/Principal.h"
 #include "ui/Propos.h"
+#include "ui/SingleInstance.h"
 #include "ui/tracing/TracingHook.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -45,16 +47,23 @@ constexpr char kHelp[] =
     "                   N'\u00e9crit rien en cas de succ\u00e8s ; sinon un message sur la sortie\n"
     "                   d'erreur, et le code de sortie 1 pour des arguments ou des\n"
     "                   valeurs incorrects, 2 si le fichier n'a pas pu \u00eatre \u00e9crit (un\n"
-    "                   fichier d\u00e9j\u00e0 pr\u00e9sent reste alors intact).\n"
+    "                   fichier d\u00e9j\u00e0 pr\u00e9sent reste alors intact). Seul un fichier\n"
+    "                   ordinaire est remplac\u00e9 (\u00e0 travers un lien, le fichier "
+    "vis\u00e9).\n"
     "  --csv FICHIER    avec --exporter TYPE DOSSIER : un rapport par ligne de\n"
     "                   FICHIER (\u00ab - \u00bb pour l'entr\u00e9e standard), le CSV de\n"
     "                   tolvenar-calc --csv, lu et v\u00e9rifi\u00e9 comme par lui, avec\n"
     "                   les m\u00eames messages \u00ab ligne N : raison \u00bb. Chaque rapport\n"
     "                   est \u00e9crit dans DOSSIER sous le nom de la colonne patient\n"
-    "                   (sans / ni \\, ni caract\u00e8re de contr\u00f4le, ni point en\n"
-    "                   t\u00eate), ou ligne-N sans elle ; un nom d\u00e9j\u00e0 donn\u00e9\n"
-    "                   pendant la m\u00eame ex\u00e9cution prend -ligne-N en plus et la\n"
-    "                   ligne est signal\u00e9e. Code de sortie 1 si une ligne est\n"
+    "                   (sans / ni \\, ni < > : \" | ? *, ni caract\u00e8re de contr\u00f4le,\n"
+    "                   ni point en t\u00eate, CON, NUL... suivis de _), ou ligne-N sans\n"
+    "                   elle ; un nom d\u00e9j\u00e0 donn\u00e9 pendant la m\u00eame "
+    "ex\u00e9cution\n"
+    "                   (majuscules et minuscules confondues) prend -ligne-N en plus\n"
+    "                   et la ligne est signal\u00e9e. Un lien, un tube, un\n"
+    "                   p\u00e9riph\u00e9rique ou le fichier lu n'est jamais remplac\u00e9 : la\n"
+    "                   ligne est signal\u00e9e. Un fichier qui n'est pas en UTF-8 est\n"
+    "                   lu comme du Windows-1252. Code de sortie 1 si une ligne est\n"
     "                   signal\u00e9e, 2 si le dossier, le fichier ou son en-t\u00eate est\n"
     "                   inutilisable ou si un rapport n'a pas pu \u00eatre \u00e9crit\n"
     "                   (la suite n'est alors pas \u00e9crite).\n"
@@ -68,6 +77,39 @@ constexpr char kHelp[] =
     "    --page N       la page N d'un PDF ou d'un TIFF (la premi\u00e8re par d\u00e9faut) ;\n"
     "    --vitesse V    25 (par d\u00e9faut) ou 50 mm/s ;\n"
     "    --gain G       gain du trac\u00e9, 10 mm/mV par d\u00e9faut.\n";
+
+// The options of Qt's own that take a value (one dash or two).
+constexpr const char *kQtValueOptions[] = {
+    "platform",     "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon",  "qwindowtitle",       "session",       "display", "geometry",
+    "style",        "stylesheet",         "title",         "name",    "visual",
+    "qmljsdebugger"};
+constexpr const char *kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The first argument that is neither a file nor an option Qt takes, or null.
+const char *unknownOption(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (arg[0] != '-' || arg[1] == '\0')
+            continue;
+        const char *name = arg + (arg[1] == '-' ? 2 : 1);
+        const char *equals = std::strchr(name, '=');
+        const std::size_t length = equals ? std::size_t(equals - name) : std::strlen(name);
+        auto is = [&](const char *known) {
+            return std::strlen(known) == length && !std::strncmp(name, known, length);
+        };
+        if (std::any_of(std::begin(kQtFlags), std::end(kQtFlags), is))
+            continue;
+        if (std::any_of(std::begin(kQtValueOptions), std::end(kQtValueOptions), is)) {
+            if (equals == nullptr)
+                ++i; // its value
+            continue;
+        }
+        return arg;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -90,8 +132,22 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    if (const char *unknown = unknownOption(argc, argv)) {
+        std::cerr << "tolvenar : option inconnue '" << unknown
+                  << "'\nEssayez \u00ab tolvenar --help \u00bb.\n";
+        return 2;
+    }
+
     tolvenar::ui::PlatformArguments arguments(argc, argv);
     tolvenar::ui::Application app(arguments.argc(), arguments.argv());
+
+    // A second launch raises the running calculator and hands it its files.
+    QStringList files = app.arguments().mid(1);
+    files.removeIf([](const QString &a) { return a.startsWith(QLatin1Char('-')); });
+    tolvenar::ui::SingleInstance single;
+    if (single.handOver(files))
+        return 0;
+    single.listen();
 
     // The windows, once each and in this order, for the life of the process.
     tolvenar::ui::TForm1 form1(app.decimalSeparator());
@@ -106,13 +162,19 @@ int main(int argc, char *argv[])
     QObject::connect(&form1, &tolvenar::ui::TForm1::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     form1.show();
-    // A file named on the command line opens in the measuring window.
-    const QStringList rest = app.arguments().mid(1);
-    for (const QString &argument : rest) {
-        if (!argument.startsWith(QLatin1Char('-'))) {
-            form1.tracing()->openFile(argument);
-            break;
-        }
-    }
+    // A file named on the command line, or handed over by a second launch,
+    // opens in the measuring window.
+    QObject::connect(&app, &tolvenar::ui::Application::openFileRequested, &form1,
+                     [&form1](const QString &file) { form1.tracing()->openFile(file); });
+    if (!files.isEmpty())
+        form1.tracing()->openFile(files.first());
+    QObject::connect(&single, &tolvenar::ui::SingleInstance::activated, &form1,
+                     [&form1, &app](const QStringList &handed) {
+                         form1.showNormal();
+                         form1.raise();
+                         form1.activateWindow();
+                         for (const QString &file : handed)
+                             emit app.openFileRequested(file);
+                     });
     return app.exec();
 }

@@ -34,13 +34,9 @@ public:
                      const calc::TQTResults &results) const;
     // Appends the column names, each followed by ','.
     void appendHeader(std::string &line) const;
-    // Appends the columns of a finished run, each followed by ','. With
-    // `kept`, also appends there a short form of the same columns (the class
-    // of each value in a byte instead of its label), for rows that repeat.
+    // Appends the columns of a finished run, each followed by ','.
     void appendColumns(std::string &line, const calc::TQTMeasures &measures,
-                       const calc::TQTResults &results, std::string *kept = nullptr) const;
-    // Appends the columns a short form from appendColumns stands for.
-    void appendKeptColumns(std::string &line, std::string_view kept) const;
+                       const calc::TQTResults &results) const;
     // Appends as many empty columns as appendColumns writes (a bad row).
     void appendEmptyColumns(std::string &line) const;
 
@@ -50,7 +46,7 @@ private:
     {
         std::array<std::uint8_t, calc::kCorrectedCount> classes; // index in m_classes
         std::array<int, 16> counts;                              // per index in m_classes
-        calc::QtcShownStatistics statistics;
+        calc::QtcStatistics statistics;
         calc::DispersionClass dispersion;
     };
     Row analyse(const calc::TQTMeasures &measures, const calc::TQTResults &results) const;
@@ -59,18 +55,17 @@ private:
     // classification (the batch classifies 27 values per row).
     std::size_t classIndex(int qtcMs, int sexIndex) const;
 
-    static constexpr std::size_t kColumnBytes = 2048;
-    static constexpr std::size_t kUnrolledSteps = 4;
-    static constexpr std::size_t kFragmentBytes = 32;
     static constexpr int kScanLow = -1000;
     static constexpr int kScanHigh = 6000;
 
     const calc::QtcCriteriaSet &m_set;
     char m_decimalSeparator;
     std::vector<calc::QtcClass> m_classes; // QtcSetClasses order
+    static constexpr std::size_t kLabelBlock = 32;
+    static constexpr std::size_t kColumnBytes = 4096;
     std::vector<std::string_view> m_labels;
-    // Each label followed by ',' and padded, so that a row copies fixed blocks.
-    std::vector<std::array<char, kFragmentBytes>> m_fragments;
+    // Each label followed by ',' and padded: a row copies blocks of one size.
+    std::vector<std::array<char, kLabelBlock>> m_labelBlocks;
     std::vector<std::string> m_names;
     // Where each class starts, ascending, for [Unspecified, Male, Female].
     struct Step

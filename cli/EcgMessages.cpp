@@ -3,6 +3,7 @@
 
 #include "calc/MeasureInput.h"
 #include "cli/Io.h"
+#include "cli/Messages.h"
 
 #include <cmath>
 
@@ -12,7 +13,7 @@ namespace {
 
 std::string Quoted(std::string_view text)
 {
-    return "\u00ab " + calc::EscapeControls(text) + " \u00bb";
+    return "\u00ab " + EscapeControls(text) + " \u00bb";
 }
 
 std::string Place(const ecg::ReadError &error)
@@ -49,15 +50,14 @@ std::string EcgReadReason(const ecg::ReadError &error)
     case ErrorCode::NotEcg:
         return "ce DICOM contient un trac\u00e9 qui n'est pas un ECG";
     case ErrorCode::UnsupportedEncoding:
-        return "codage des \u00e9chantillons non pris en charge (" + calc::EscapeControls(detail) +
-               ")";
+        return "codage des \u00e9chantillons non pris en charge (" + EscapeControls(detail) + ")";
     case ErrorCode::UnknownUnit:
         return Place(error) + "unit\u00e9 " + Quoted(detail) +
                " : une tension est attendue (\u00b5V, mV ou V)";
     case ErrorCode::NoSamples:
         return "aucun \u00e9chantillon dans le fichier";
     case ErrorCode::EmptyLead:
-        return "la d\u00e9rivation " + calc::EscapeControls(detail) + " n'a aucun \u00e9chantillon";
+        return "la d\u00e9rivation " + EscapeControls(detail) + " n'a aucun \u00e9chantillon";
     case ErrorCode::ZeroRate:
         return "fr\u00e9quence d'\u00e9chantillonnage nulle ou absente (pour un CSV : une "
                "colonne de temps ou une ligne \u00ab # frequence=500 \u00bb)";
@@ -65,14 +65,14 @@ std::string EcgReadReason(const ecg::ReadError &error)
         return Place(error) + "temps irr\u00e9guliers : les \u00e9chantillons ne sont pas "
                               "\u00e0 intervalles r\u00e9guliers";
     case ErrorCode::MixedRates:
-        return "la d\u00e9rivation " + calc::EscapeControls(detail) +
+        return "la d\u00e9rivation " + EscapeControls(detail) +
                " n'a pas la fr\u00e9quence d'\u00e9chantillonnage des autres";
     case ErrorCode::HeaderMismatch:
         return "en-t\u00eate EDF mensonger : le nombre et la taille des enregistrements "
                "ne correspondent pas \u00e0 la taille du fichier";
     case ErrorCode::TextInSample:
         if (error.line == 0)
-            return "d\u00e9rivation " + calc::EscapeControls(detail) +
+            return "d\u00e9rivation " + EscapeControls(detail) +
                    " : un \u00e9chantillon n'est pas un nombre";
         return Place(error) + Quoted(detail) + " n'est pas un nombre";
     case ErrorCode::MissingValue:
@@ -106,7 +106,7 @@ std::string DelineationReason(ecg::DelineationProblem problem)
 
 std::string EcgFileMessage(std::string_view path, std::string_view reason)
 {
-    return "'" + calc::EscapeControls(path) + "' : " + std::string(reason);
+    return "'" + EscapeControls(path) + "' : " + std::string(reason);
 }
 
 std::string UnreadNote(double readSeconds, double unreadSeconds)

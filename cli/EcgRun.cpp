@@ -6,6 +6,7 @@
 #include "cli/Batch.h"
 #include "cli/Csv.h"
 #include "cli/EcgMessages.h"
+#include "cli/Messages.h"
 #include "cli/ResultColumns.h"
 #include "cli/SingleRun.h"
 #include "ecg/Delineation.h"
@@ -91,9 +92,12 @@ FileOutcome MeasureFile(const std::string &path, const EcgOptions &options)
     const auto step5 = [](double ms) {
         return calc::IntegerText(5 * static_cast<int>(std::lround(ms / 5)));
     };
+    const std::string rateText = calc::IntegerText(rate);
+    const std::string qtMaxText = step5(*summary.qtMaxMs);
+    const std::string qtMinText = step5(*summary.qtMinMs);
     const std::string reasons =
-        calc::ReadMeasures(sex, calc::IntegerText(rate), step5(*summary.qtMaxMs),
-                           step5(*summary.qtMinMs), outcome.inputs);
+        MeasureErrorsText(calc::ReadMeasures(sex, rateText, qtMaxText, qtMinText, outcome.inputs),
+                          {sex, rateText, qtMaxText, qtMinText});
     if (!reasons.empty()) {
         outcome.calcReason = "mesures hors du domaine du calculateur : " + reasons;
         return outcome;
@@ -120,7 +124,7 @@ int RunOne(const std::string &path, const EcgOptions &options, ByteSink &out, By
     const bool failed = Report(path, outcome, diagnostics);
     std::string lines;
     const auto line = [&lines](std::string_view name, std::string_view value) {
-        lines += calc::EscapeControls(name);
+        lines += EscapeControls(name);
         lines += '\t';
         lines += value;
         lines += '\n';

@@ -13,6 +13,7 @@
 #include "cli/Batch.h"
 #include "cli/EcgRun.h"
 #include "cli/Io.h"
+#include "cli/Messages.h"
 #include "cli/SingleRun.h"
 
 #include <cerrno>
@@ -121,11 +122,13 @@ int Program::unusable(std::string_view message)
 
 int Program::batch(const std::optional<std::string> &file, const cli::BatchOptions &options)
 {
+    // The rows' messages name the program, as a single run's do.
+    cli::PrefixedLines diagnostics(m_err, "tolvenar-calc : ");
     if (!file || *file == "-") {
         cli::FdSource in(STDIN_FILENO);
-        return cli::RunBatch(in, m_out, m_err, options);
+        return cli::RunBatch(in, m_out, diagnostics, options);
     }
-    const std::string shown = "'" + calc::EscapeControls(*file) + "'";
+    const std::string shown = "'" + cli::EscapeControls(*file) + "'";
     const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return unusable("impossible de lire " + shown + " : " + cli::FrenchReason(errno));
@@ -137,7 +140,7 @@ int Program::batch(const std::optional<std::string> &file, const cli::BatchOptio
         return unusable(shown + " est un r\u00e9pertoire");
     }
     cli::FdSource in(fd);
-    const int status = cli::RunBatch(in, m_out, m_err, options);
+    const int status = cli::RunBatch(in, m_out, diagnostics, options);
     ::close(fd);
     return status;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The analysis columns classify through precomputed steps per sex: they must
-// give, for every value a run can show and beyond, the class the criteria
-// give directly (whose boundaries the calc tests check against the published
-// rows).
+// The analysis columns classify through steps per sex worked out once from
+// the criteria: they must give, for every value a run can show and beyond,
+// the class the criteria give directly (whose boundaries the calc tests check
+// against the published rows).
 
 #include "cli/Analyser.h"
 #include "calc/QtcCriteria.h"
@@ -79,11 +79,11 @@ std::string LineText(const std::string &lines, const std::string &name)
     return lines.substr(start, lines.find('\n', start) - start);
 }
 
-TEST(Analyser, CountsAgreeWithTheCriteriaAtTheEdgesOf16Bits)
+TEST(Analyser, CountsAgreeWithTheCriteriaAroundEachThreshold)
 {
-    // The batch compares 16-bit values with the steps: values beyond 16 bits
-    // must still fall on their side of every threshold, and the counts per
-    // class must be those of the criteria, counted value by value.
+    // Values either side of every threshold of the set, and far outside the
+    // shown range: each falls on its side, and the counts per class are those
+    // of the criteria, counted value by value.
     const int edges[] = {-40000, -32769, -32768, -32767, -1001, 32766, 32767, 32768, 40000};
     for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
         const cli::Analyser analyser(set, '.');

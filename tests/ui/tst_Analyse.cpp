@@ -608,6 +608,61 @@ private slots:
         QVERIFY2(key->text(QAccessible::Name).contains(QStringLiteral("BAZETT")) &&
                      key->text(QAccessible::Name).contains(QStringLiteral("mesuré")),
                  qPrintable(key->text(QAccessible::Name)));
+
+        // The table takes the focus, and the arrows walk its cells, each read
+        // on its own with its column's name.
+        QAccessibleTableInterface *cells = table->tableInterface();
+        QVERIFY(cells != nullptr);
+        QCOMPARE(cells->rowCount(), 27);
+        QCOMPARE(cells->columnCount(), 4);
+        QWidget *tableWidget = inWindow<QWidget>("TableCorriges");
+        QVERIFY(tableWidget->focusPolicy() & Qt::TabFocus);
+        QApplication::setActiveWindow(tableWidget->window());
+        QVERIFY(QTest::qWaitForWindowActive(tableWidget->window()));
+        tableWidget->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tableWidget->hasFocus());
+        int bazettRow = -1;
+        for (int r = 0; r < 27 && bazettRow < 0; ++r) {
+            if (cells->cellAt(r, 1)->text(QAccessible::Name) == QStringLiteral("BAZETT"))
+                bazettRow = r;
+        }
+        QVERIFY(bazettRow >= 0);
+        for (int r = 0; r < bazettRow; ++r)
+            QTest::keyClick(tableWidget, Qt::Key_Down);
+        QTest::keyClick(tableWidget, Qt::Key_Right);
+        QTest::keyClick(tableWidget, Qt::Key_Right);
+        QAccessibleInterface *current = table->focusChild();
+        QVERIFY(current != nullptr);
+        QCOMPARE(current->role(), QAccessible::Cell);
+        QCOMPARE(current->text(QAccessible::Name), QStringLiteral("525"));
+        QCOMPARE(current->text(QAccessible::Description), QStringLiteral("QTc (ms)"));
+        QCOMPARE(current->tableCellInterface()->rowIndex(), bazettRow);
+        QCOMPARE(table->indexOfChild(current), bazettRow * 4 + 2);
+    }
+
+    // The keys' samples are shapes: the middle of the first one is painted
+    // in its colour, where a font without the glyph would leave an empty box.
+    void keySamplesAreDrawn()
+    {
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        for (const char *name : {"LegendeCorriges", "LegendeTheoriques"}) {
+            QWidget *key = inWindow<QWidget>(name);
+            QVERIFY2(key != nullptr, name);
+            // Only what the font itself holds, as on a system with no other font.
+            QFont own = key->font();
+            own.setStyleStrategy(QFont::NoFontMerging);
+            key->setFont(own);
+            const QImage image = key->grab().toImage();
+            const double line = QFontMetricsF(key->font()).lineSpacing();
+            const QColor background = image.pixelColor(image.width() - 1, 0);
+            // A disc or ring is 0.7 line wide, a line sample 2.2: both cover
+            // this point of the first entry's sample.
+            const QPoint middle(int(0.35 * line), int(line / 2));
+            bool painted = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                painted = painted || image.pixelColor(middle + QPoint(dx, 0)) != background;
+            QVERIFY2(painted, name);
+        }
     }
 
     void keepsTheChosenSetAcrossARestart()

@@ -106,15 +106,15 @@ std::vector<KeyEntry> keyOf(const QList<QAbstractSeries *> &series)
             const bool ring = scatter->brush().style() == Qt::NoBrush;
             entries.push_back({ring ? QColor(Qt::black) : scatter->color(),
                                ring
-                                   ? QStringLiteral("◯")
+                                   ? KeyMark::Ring
                                    : (scatter->markerShape() == QScatterSeries::MarkerShapeRectangle
-                                          ? QStringLiteral("■")
-                                          : QStringLiteral("●")),
+                                          ? KeyMark::Square
+                                          : KeyMark::Disc),
                                s->name()});
         } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
             const bool dashed = line->pen().style() != Qt::SolidLine;
-            entries.push_back({line->pen().color(),
-                               dashed ? QStringLiteral("- - -") : QStringLiteral("━━"), s->name()});
+            entries.push_back(
+                {line->pen().color(), dashed ? KeyMark::DashedLine : KeyMark::Line, s->name()});
         }
     }
     return entries;

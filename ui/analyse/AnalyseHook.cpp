@@ -9,6 +9,7 @@
 #include "ui/widgets/FlatEdit.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMouseEvent>
@@ -17,6 +18,8 @@
 #include <QToolTip>
 
 #include <stdexcept>
+
+#include <dlfcn.h>
 
 namespace tolvenar::ui {
 
@@ -44,14 +47,14 @@ CreateAnalyseViewFn loadAnalyseLibrary()
 
 QString analyseLibraryPath()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                           QLatin1String(TOLVENAR_ANALYSE_FROM_BINDIR) + QLatin1Char('/') +
-                           QLatin1String(kLibraryName);
-    if (QFileInfo::exists(beside))
-        return QFileInfo(beside).absoluteFilePath();
-    const QString built =
-        QLatin1String(TOLVENAR_ANALYSE_BUILD_DIR) + QLatin1Char('/') + QLatin1String(kLibraryName);
-    return QFileInfo::exists(built) ? built : QFileInfo(beside).absoluteFilePath();
+    // The folder of the library this function is in: the program's private
+    // library folder, which the program found from its own.
+    Dl_info self{};
+    QString folder = QCoreApplication::applicationDirPath();
+    if (dladdr(reinterpret_cast<const void *>(&analyseLibraryPath), &self) != 0 &&
+        self.dli_fname != nullptr)
+        folder = QFileInfo(QFile::decodeName(self.dli_fname)).absolutePath();
+    return folder + QLatin1Char('/') + QLatin1String(kLibraryName);
 }
 
 AnalyseHook::AnalyseHook(QWidget *window, AnalyseHost host,

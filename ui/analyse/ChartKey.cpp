@@ -21,12 +21,39 @@ void ChartKey::setEntries(const std::vector<KeyEntry> &entries)
     setAccessibleName(text()); // what a screen reader reads of the key
 }
 
+namespace {
+
+QString markWords(KeyMark mark)
+{
+    switch (mark) {
+    case KeyMark::Disc:
+        return QStringLiteral("disque");
+    case KeyMark::Square:
+        return QStringLiteral("carré");
+    case KeyMark::Ring:
+        return QStringLiteral("cercle");
+    case KeyMark::Line:
+        return QStringLiteral("trait");
+    case KeyMark::DashedLine:
+        return QStringLiteral("tirets");
+    }
+    return {};
+}
+
+} // namespace
+
 QString ChartKey::text() const
 {
     QStringList parts;
     for (const KeyEntry &e : m_entries)
-        parts << e.mark + QLatin1Char(' ') + e.name;
+        parts << e.name + QStringLiteral(" (") + markWords(e.mark) + QLatin1Char(')');
     return parts.join(QStringLiteral("   "));
+}
+
+double ChartKey::markWidth(KeyMark mark, double lineHeight)
+{
+    const bool line = mark == KeyMark::Line || mark == KeyMark::DashedLine;
+    return line ? 2.2 * lineHeight : 0.7 * lineHeight;
 }
 
 void ChartKey::resizeEvent(QResizeEvent *)
@@ -44,8 +71,8 @@ void ChartKey::layOut()
     double x = 0;
     double y = 0;
     for (const KeyEntry &e : m_entries) {
-        Placed p{m_layouts.of(e.mark), m_layouts.of(e.name), {}, 0};
-        p.nameOffset = p.mark.size().width() + blank;
+        Placed p{m_layouts.of(e.name), {}, 0};
+        p.nameOffset = markWidth(e.mark, lineHeight) + blank;
         const double w = p.nameOffset + p.name.size().width();
         if (x > 0 && x + w > width()) {
             x = 0;
@@ -61,10 +88,40 @@ void ChartKey::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(font());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double lineHeight = QFontMetricsF(font()).lineSpacing();
     for (size_t i = 0; i < m_placed.size(); ++i) {
         const Placed &p = m_placed[i];
-        painter.setPen(m_entries[i].colour);
-        painter.drawStaticText(p.at, p.mark);
+        const KeyEntry &e = m_entries[i];
+        const double side = 0.6 * lineHeight;
+        const QRectF box(p.at.x() + (markWidth(e.mark, lineHeight) - side) / 2,
+                         p.at.y() + (lineHeight - side) / 2, side, side);
+        const double middle = p.at.y() + lineHeight / 2;
+        painter.setBrush(Qt::NoBrush);
+        switch (e.mark) {
+        case KeyMark::Disc:
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(e.colour);
+            painter.drawEllipse(box);
+            break;
+        case KeyMark::Square:
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(e.colour);
+            painter.drawRect(box);
+            break;
+        case KeyMark::Ring:
+            painter.setPen(QPen(e.colour, 1.5));
+            painter.drawEllipse(box.adjusted(0.75, 0.75, -0.75, -0.75));
+            break;
+        case KeyMark::Line:
+        case KeyMark::DashedLine:
+            painter.setPen(QPen(e.colour, 2.5,
+                                e.mark == KeyMark::Line ? Qt::SolidLine : Qt::DashLine,
+                                Qt::FlatCap));
+            painter.drawLine(QPointF(p.at.x(), middle),
+                             QPointF(p.at.x() + markWidth(e.mark, lineHeight), middle));
+            break;
+        }
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawStaticText(p.at + QPointF(p.nameOffset, 0), p.name);
     }

@@ -12,11 +12,22 @@
 
 namespace tolvenar::ui {
 
+// The sample of a series, drawn as a shape: the fonts the package depends on
+// have no glyph for the circles and heavy lines.
+enum class KeyMark
+{
+    Disc,
+    Square,
+    Ring,
+    Line,
+    DashedLine
+};
+
 // One entry of a chart's key: a mark in the series' colour and its name.
 struct KeyEntry
 {
     QColor colour;
-    QString mark;
+    KeyMark mark;
     QString name;
     bool operator==(const KeyEntry &) const = default;
 };
@@ -32,9 +43,11 @@ public:
     explicit ChartKey(const QFont &font, QWidget *parent = nullptr);
 
     void setEntries(const std::vector<KeyEntry> &entries);
-    // The key as plain text, entries apart by three blanks (invokable: the
-    // class is private to the analysis library).
+    // The key as plain text, each name with its mark in words, entries apart
+    // by three blanks (invokable: the class is private to the analysis library).
     Q_INVOKABLE QString text() const;
+    // The width of a mark's sample, in pixels.
+    static double markWidth(KeyMark mark, double lineHeight);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,7 +56,6 @@ protected:
 private:
     struct Placed
     {
-        QStaticText mark;
         QStaticText name;
         QPointF at;
         double nameOffset;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ValueTable.h"
 
+#include "ValueTableAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -16,46 +19,6 @@ namespace {
 // Text stands this far from a cell's sides, as in an item view.
 constexpr int kTextMargin = 3;
 
-// What a screen reader is told of a table: its columns, then a line a row,
-// each value after its column's name.
-class ValueTableAccessible : public QAccessibleWidget
-{
-public:
-    explicit ValueTableAccessible(ValueTable *table) : QAccessibleWidget(table, QAccessible::Table)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        const auto *table = static_cast<const ValueTable *>(widget());
-        if (t == QAccessible::Name && table->accessibleName().isEmpty()) {
-            QStringList headers;
-            for (int c = 0; c < table->columnCount(); ++c)
-                headers << table->headerText(c);
-            return headers.join(QStringLiteral(", "));
-        }
-        if (t != QAccessible::Description)
-            return QAccessibleWidget::text(t);
-        QStringList rows;
-        for (int r = 0; r < table->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < table->columnCount(); ++c) {
-                if (!table->text(r, c).isEmpty())
-                    cells << table->headerText(c) + QStringLiteral(" : ") + table->text(r, c);
-            }
-            rows << cells.join(QStringLiteral(", "));
-        }
-        return rows.join(QLatin1Char('\n'));
-    }
-};
-
-QAccessibleInterface *valueTableInterface(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(ValueTable::staticMetaObject.className()))
-        return new ValueTableAccessible(static_cast<ValueTable *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 ValueTable::ValueTable(const QStringList &headers, const std::vector<int> &widths, int rowHeight,
@@ -63,16 +26,100 @@ ValueTable::ValueTable(const QStringList &headers, const std::vector<int> &width
     : QWidget(parent), m_headers(headers), m_widths(widths), m_rowHeight(rowHeight),
       m_headerFont(headerFont), m_layouts(font)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(valueTableInterface);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    installValueTableAccessibility();
     setFont(font);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
     TextLayouts headerLayouts(headerFont);
     for (const QString &h : m_headers)
         m_headerLayouts.push_back(headerLayouts.of(h));
+}
+
+void ValueTable::setCurrentCell(int row, int column)
+{
+    row = std::clamp(row, 0, std::max(0, rowCount() - 1));
+    column = std::clamp(column, 0, std::max(0, columnCount() - 1));
+    if (row == m_currentRow && column == m_currentColumn)
+        return;
+    if (rowCount() > 0)
+        update(cellRect(m_currentRow, m_currentColumn));
+    m_currentRow = row;
+    m_currentColumn = column;
+    if (rowCount() > 0)
+        update(cellRect(m_currentRow, m_currentColumn));
+    announceCurrentCell();
+}
+
+void ValueTable::announceCurrentCell()
+{
+    if (!hasFocus() || rowCount() == 0 || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(m_currentRow * columnCount() + m_currentColumn);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void ValueTable::keyPressEvent(QKeyEvent *event)
+{
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    int row = m_currentRow;
+    int column = m_currentColumn;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Left:
+        --column;
+        break;
+    case Qt::Key_Right:
+        ++column;
+        break;
+    case Qt::Key_Home:
+        column = 0;
+        if (control)
+            row = 0;
+        break;
+    case Qt::Key_End:
+        column = columnCount() - 1;
+        if (control)
+            row = rowCount() - 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    setCurrentCell(row, column);
+}
+
+void ValueTable::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (cellRect(r, c).contains(at))
+                setCurrentCell(r, c);
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ValueTable::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (rowCount() > 0)
+        update(cellRect(m_currentRow, m_currentColumn));
+    announceCurrentCell();
+}
+
+void ValueTable::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (rowCount() > 0)
+        update(cellRect(m_currentRow, m_currentColumn));
 }
 
 void ValueTable::setRowCount(int rows)
@@ -81,6 +128,7 @@ void ValueTable::setRowCount(int rows)
     if (rows == before)
         return;
     m_rows.resize(size_t(rows));
+    m_currentRow = std::min(m_currentRow, std::max(0, rows - 1));
     for (Row &r : m_rows)
         r.cells.resize(size_t(columnCount()));
     const int top = cellRect(std::min(before, rows), 0).top();
@@ -117,6 +165,12 @@ void ValueTable::setCell(int row, int column, const QString &text, Qt::Alignment
     c.alignment = alignment;
     c.layout = m_layouts.of(text);
     update(cellRect(row, column));
+    // The cell a screen reader is on says so when an input change rewrites it.
+    if (row == m_currentRow && column == m_currentColumn && hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        changed.setChild(row * columnCount() + column);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void ValueTable::setForeground(int row, int column, const QColor &colour)
@@ -199,6 +253,10 @@ void ValueTable::paintCell(QPainter &painter, int row, int column)
     painter.setPen(grid);
     painter.drawLine(box.right(), box.top(), box.right(), box.bottom());
     painter.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
+    if (hasFocus() && row == m_currentRow && column == m_currentColumn) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(inside.adjusted(1, 1, -1, -1));
+    }
     if (c.text.isEmpty())
         return;
     const QSizeF size = c.layout.size();

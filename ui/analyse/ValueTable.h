@@ -15,6 +15,8 @@
 namespace tolvenar::ui {
 
 // A read-only grid of one-line cells under a header row, every row in view.
+// It takes the keyboard focus (Tab or a click): the arrows, Home and End move
+// a current cell, framed, which a screen reader reads with its column's name.
 // The analysis tables change a few cells at each input change: a cell is
 // laid out again and repainted only when its text or colours change, which
 // an item view (a style pass and a text layout per cell per paint) could not
@@ -50,8 +52,18 @@ public:
     Q_INVOKABLE QVariant rowData(int row) const { return m_rows.at(size_t(row)).data; }
     QString headerText(int column) const { return m_headers.at(column); }
 
+    int currentRow() const { return m_currentRow; }
+    int currentColumn() const { return m_currentColumn; }
+    void setCurrentCell(int row, int column);
+    // A cell's box in widget coordinates, for assistive technologies.
+    QRect accessibleCellRect(int row, int column) const { return cellRect(row, column); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct Cell
@@ -78,6 +90,7 @@ private:
     int headerHeight() const { return m_rowHeight + 4; }
     void paintHeader(QPainter &painter);
     void paintCell(QPainter &painter, int row, int column);
+    void announceCurrentCell();
 
     QStringList m_headers;
     std::vector<QStaticText> m_headerLayouts;
@@ -86,6 +99,8 @@ private:
     QFont m_headerFont;
     std::vector<Row> m_rows;
     TextLayouts m_layouts;
+    int m_currentRow = 0;
+    int m_currentColumn = 0;
 };
 
 } // namespace tolvenar::ui
