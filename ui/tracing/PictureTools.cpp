@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -98,6 +99,7 @@ PictureTools::PictureTools(TracingWindow *window)
     m_value->setFont(plain);
     m_value->setRange(0.01, 10000);
     m_value->setDecimals(2);
+    m_value->setLocale(QLocale(QLocale::French, QLocale::France)); // the decimal comma
     m_value->setValue(200);
     m_value->setAccessibleName(QStringLiteral("Valeur de l'intervalle connu"));
     box->addWidget(m_value);
