@@ -20,6 +20,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -269,7 +272,7 @@ private slots:
                  qPrintable(QString::number(lastCaliperMs())));
     }
 
-    void aPictureThatIsNoEcgSaysSoAndOffersTheHandCalibration()
+    void aPictureThatIsNoEcgDroppedSaysSoAndOffersTheHandCalibration()
     {
         QImage photo(1200, 900, QImage::Format_RGB32);
         photo.fill(QColor(240, 236, 228));
@@ -284,7 +287,16 @@ private slots:
         }
         const QString path = m_dir.filePath(QStringLiteral("lettre.jpg"));
         QVERIFY(photo.save(path, "JPEG", 85));
-        QVERIFY(m_form->tracing()->openFile(path));
+        // Dropped on the main window, as a file from the desktop.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_form.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_form.get(), &drop);
+        QVERIFY(window() != nullptr && window()->isVisible());
+        QVERIFY(picture() != nullptr);
         QVERIFY(label("LabelErreur").startsWith(QStringLiteral("'lettre.jpg' : ")));
         QVERIFY(label("LabelErreur").contains(ui::GridProblemText(ecg::GridStatus::NoGrid)));
         QVERIFY(tool<QPushButton>("BoutonCalibrer")->isChecked());
