@@ -4,7 +4,7 @@
 // (3508 × 2480, turned 2°): one frame of a caliper leg's drag (the mouse move
 // delivered as the window system does, the measures refreshed, the paper
 // painted by a real paint event), and the same sheet as a vector PDF opened
-// (page rendered at 100 dpi, grid found, window shown and painted; the page
+// (page rendered at 80 dpi, grid found, window shown and painted; the page
 // at 300 dpi follows from a thread of its own, untimed).
 //
 //   build/bench/bench_picture_window [--benchmark_repetitions=5]

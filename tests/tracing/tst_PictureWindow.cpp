@@ -365,6 +365,9 @@ private slots:
         auto *page = tool<QSpinBox>("ChoixPage");
         QVERIFY(page->isVisible());
         QCOMPARE(page->maximum(), 2);
+        // First the quick look at 80 dpi, 936 pixels wide.
+        QVERIFY(picture()->awaitsFinerPage);
+        QCOMPARE(picture()->picture().width(), 936);
         // The page at 300 dpi arrives from its own thread: 297 mm is 3508 pixels.
         QTRY_VERIFY_WITH_TIMEOUT(!picture()->awaitsFinerPage, 60000);
         QCOMPARE(picture()->picture().width(), 3508);

@@ -22,7 +22,8 @@ bool looksLikePicture(const QString &path);
 // says so and offers the hand calibration. A PDF page is first rendered at
 // kQuickPdfDotsPerInch, so that it shows at once; the window then asks for
 // it at full resolution (finerPage) away from the window's thread.
-inline constexpr double kQuickPdfDotsPerInch = 100;
+// 80 dpi is 3.1 px/mm, just above the finest grid the finder looks for.
+inline constexpr double kQuickPdfDotsPerInch = 80;
 OpenedFile openPictureFile(const QString &path, int page = 1);
 
 // The page at full resolution and its grid; null picture on a failure.
