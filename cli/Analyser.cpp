@@ -92,7 +92,7 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
     : m_set(set), m_decimalSeparator(decimalSeparator), m_classes(QtcSetClasses(set))
 {
     for (const QtcClass &cls : m_classes) {
-        const std::string_view label = QtcClassLabel(cls, set.scored);
+        const std::string label = QtcClassLabel(cls, set);
         m_labels.push_back(label);
         std::array<char, kFragmentBytes> fragment{};
         if (label.size() + 1 > fragment.size())
@@ -127,7 +127,15 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
             steps.step[k] = {std::numeric_limits<int>::max(), 0};
     }
 
+    if (!set.formulas.empty()) {
+        m_leadFormula = std::string(ComponentName(set.formulas.front()));
+        m_leadIndex =
+            int(std::find(kCorrectedFields.begin(), kCorrectedFields.end(), set.formulas.front()) -
+                kCorrectedFields.begin());
+    }
     m_names.emplace_back("criteres");
+    m_names.emplace_back("classe_criteres");
+    m_names.emplace_back("formule_criteres");
     for (const QTField field : kCorrectedFields)
         m_names.push_back("classe_" + std::string(ComponentName(field)));
     for (const char *name :
@@ -137,7 +145,7 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
     // The sex is always given to the calculator: "sexe à préciser" is never counted.
     for (const QtcClass &cls : m_classes) {
         if (cls.kind != QtcKind::NeedsSex)
-            m_names.push_back("nb_" + std::string(QtcClassKey(cls)));
+            m_names.push_back("nb_" + QtcClassKey(cls, m_set));
     }
     m_names.emplace_back("classe_EditDISPERSION");
     if (m_names.size() * (kFragmentBytes + 2) > kColumnBytes)
@@ -172,6 +180,7 @@ Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &r
             ++row.counts[c];
         }
     }
+    row.lead = m_leadIndex < 0 ? kNoLead : row.classes[std::size_t(m_leadIndex)];
     row.statistics = ComputeShownQtcStatistics(values, results);
     row.dispersion = ClassifyDispersion(static_cast<int>(results.DISPERSION));
     return row;
@@ -189,6 +198,8 @@ void Analyser::appendLines(std::string &out, const TQTMeasures &measures,
         out += '\n';
     };
     put(m_set.shortName);
+    put(row.lead == kNoLead ? std::string_view() : std::string_view(m_labels[row.lead]));
+    put(m_leadFormula);
     for (const std::uint8_t c : row.classes)
         put(m_labels[c]);
     const QtcShownStatistics &s = row.statistics;
@@ -242,6 +253,8 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
     };
 
     text(m_set.shortName);
+    text(row.lead == kNoLead ? std::string_view() : std::string_view(m_labels[row.lead]));
+    text(m_leadFormula);
     for (const std::uint8_t c : row.classes) {
         std::memcpy(p, m_fragments[c].data(), kFragmentBytes);
         p += m_labels[c].size() + 1;
@@ -264,6 +277,7 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
     line.append(buf, static_cast<std::size_t>(p - buf));
     if (kept) {
         kept->append(reinterpret_cast<const char *>(row.classes.data()), row.classes.size());
+        kept->push_back(static_cast<char>(row.lead));
         kept->append(tail, static_cast<std::size_t>(p - tail));
     }
 }
@@ -275,13 +289,19 @@ void Analyser::appendKeptColumns(std::string &line, std::string_view kept) const
     char buf[kColumnBytes];
     char *p = std::copy(m_set.shortName.begin(), m_set.shortName.end(), buf);
     *p++ = ',';
+    const auto lead = static_cast<std::uint8_t>(kept[kCorrectedCount]);
+    if (lead != kNoLead)
+        p = std::copy(m_labels[lead].begin(), m_labels[lead].end(), p);
+    *p++ = ',';
+    p = std::copy(m_leadFormula.begin(), m_leadFormula.end(), p);
+    *p++ = ',';
     for (std::size_t i = 0; i < kCorrectedCount; ++i) {
         const auto c = static_cast<std::uint8_t>(kept[i]);
         std::memcpy(p, m_fragments[c].data(), kFragmentBytes);
         p += m_labels[c].size() + 1;
     }
     line.append(buf, static_cast<std::size_t>(p - buf));
-    line.append(kept.substr(kCorrectedCount));
+    line.append(kept.substr(kCorrectedCount + 1));
 }
 
 void Analyser::appendEmptyColumns(std::string &line) const

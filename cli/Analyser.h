@@ -6,7 +6,10 @@
 // values, how many fall in each class, and the class of the QT dispersion.
 //
 // The same names serve as the single-run line names and as the CSV column
-// names: "criteres", "classe_EDITBAZETT" ... "classe_EditTODT", "qtc_minimum",
+// names: "criteres", then the lead conclusion -- "classe_criteres", the class
+// of the set's own formula, and "formule_criteres", that formula's component
+// name (both empty for a set that names no formula) -- then the other values
+// as a cross-check, "classe_EDITBAZETT" ... "classe_EditTODT", "qtc_minimum",
 // "qtc_maximum", "qtc_etendue", "qtc_premier_quartile", "qtc_mediane",
 // "qtc_troisieme_quartile", "qtc_moyenne", "qtc_ecart_type", one "nb_<classe>"
 // per class of the set, and "classe_EditDISPERSION".
@@ -49,6 +52,7 @@ private:
     struct Row
     {
         std::array<std::uint8_t, calc::kCorrectedCount> classes; // index in m_classes
+        std::uint8_t lead;                                       // the set formula's, or kNoLead
         std::array<int, 16> counts;                              // per index in m_classes
         calc::QtcShownStatistics statistics;
         calc::DispersionClass dispersion;
@@ -59,16 +63,19 @@ private:
     // classification (the batch classifies 27 values per row).
     std::size_t classIndex(int qtcMs, int sexIndex) const;
 
-    static constexpr std::size_t kColumnBytes = 2048;
+    static constexpr std::size_t kColumnBytes = 8192;
     static constexpr std::size_t kUnrolledSteps = 4;
-    static constexpr std::size_t kFragmentBytes = 32;
+    static constexpr std::size_t kFragmentBytes = 80;
+    static constexpr std::uint8_t kNoLead = 0xff;
     static constexpr int kScanLow = -1000;
     static constexpr int kScanHigh = 6000;
 
     const calc::QtcCriteriaSet &m_set;
     char m_decimalSeparator;
     std::vector<calc::QtcClass> m_classes; // QtcSetClasses order
-    std::vector<std::string_view> m_labels;
+    std::vector<std::string> m_labels;
+    std::string m_leadFormula; // component name of the set's lead formula, or empty
+    int m_leadIndex = -1;      // its index in kCorrectedFields, or -1
     // Each label followed by ',' and padded, so that a row copies fixed blocks.
     std::vector<std::array<char, kFragmentBytes>> m_fragments;
     std::vector<std::string> m_names;

@@ -93,6 +93,10 @@ public:
 
     int run(const cli::Arguments &a);
     int unusable(std::string_view message);
+    void note(std::string_view message)
+    {
+        m_err.write("tolvenar-calc : " + std::string(message) + "\n");
+    }
 
 private:
     int batch(const std::optional<std::string> &file, const cli::BatchOptions &options);
@@ -171,5 +175,7 @@ int main(int argc, char **argv)
     const cli::ParsedArguments parsed = cli::ParseArguments(args);
     if (!parsed.error.empty())
         return program.unusable(parsed.error);
+    for (const std::string &note : parsed.notes)
+        program.note(note);
     return program.run(parsed.arguments);
 }
