@@ -164,7 +164,7 @@ private slots:
             QCOMPARE(rows, qsizetype(set.rows.size()));
             for (const auto &row : set.rows) {
                 const QString described =
-                    fromUtf8(tolvenar::calc::DescribeQtcRow(row)).prepend(u' ').append(u' ');
+                    fromUtf8(tolvenar::calc::DescribeQtcRow(row, set)).prepend(u' ').append(u' ');
                 QVERIFY2(section.contains(described), qPrintable(name + u':' + described));
             }
         }
@@ -174,8 +174,8 @@ private slots:
               "population", "--analyse", "--criteres NOM", "sexe \u00e0 pr\u00e9ciser"})
             QVERIFY2(text.contains(QString::fromUtf8(must)), must);
         using tolvenar::calc::DispersionClass;
-        for (const auto cls :
-             {DispersionClass::Normal, DispersionClass::Pathological, DispersionClass::Negative}) {
+        for (const auto cls : {DispersionClass::WithinLandmark, DispersionClass::AboveLandmark,
+                               DispersionClass::Negative}) {
             const QString label = fromUtf8(tolvenar::calc::DispersionClassLabel(cls));
             QVERIFY2(text.contains(label), qPrintable(label));
         }

@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+
 namespace tolvenar::ui {
 
 ChartKey::ChartKey(const QFont &font, QWidget *parent) : QWidget(parent), m_layouts(font)
@@ -55,6 +57,7 @@ void ChartKey::layOut()
         x += w + gap;
         m_placed.push_back(std::move(p));
     }
+    m_neededHeight = m_placed.empty() ? 0 : int(std::ceil(y + lineHeight));
 }
 
 void ChartKey::paintEvent(QPaintEvent *)

@@ -35,6 +35,10 @@ public:
     // The key as plain text, entries apart by three blanks (invokable: the
     // class is private to the analysis library).
     Q_INVOKABLE QString text() const;
+    // The height the entries take at the key's width, in pixels: the sheet
+    // gives the key that much, so that no entry is cut (invokable for the
+    // layout tests).
+    Q_INVOKABLE int neededHeight() const { return m_neededHeight; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,6 +57,7 @@ private:
     std::vector<KeyEntry> m_entries;
     std::vector<Placed> m_placed;
     TextLayouts m_layouts;
+    int m_neededHeight = 0;
 };
 
 } // namespace tolvenar::ui
