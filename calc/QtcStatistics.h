@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -96,44 +95,6 @@ std::string FormatQtcStatistic(double value, char decimalSeparator);
 // The same text written at `out` (room for kQtcStatisticMaxChars); returns its end.
 inline constexpr std::size_t kQtcStatisticMaxChars = 24;
 char *WriteQtcStatistic(double value, char decimalSeparator, char *out);
-// A statistic in tenths of ms, rounded as FormatQtcStatistic rounds it.
-long long QtcStatisticTenths(double value);
-// A number of tenths written as FormatQtcStatistic writes it ("-0,3");
-// room for kQtcStatisticMaxChars at `out`; returns its end.
-char *WriteQtcTenths(long long tenths, char decimalSeparator, char *out);
-
-// The statistics of the 27 corrected values of a run as they are shown: the
-// fractional ones in tenths of ms, already rounded (the batch writes them on
-// every row).
-struct QtcShownStatistics
-{
-    int minimum = 0;
-    int maximum = 0;
-    int spread = 0;
-    long long firstQuartile = 0; // tenths of ms, as all below
-    long long median = 0;
-    long long thirdQuartile = 0;
-    long long mean = 0;
-    long long standardDeviation = 0;
-};
-
-// The same figures as FormatQtcStatistic gives for ComputeQtcStatistics,
-// worked out in integers.
-QtcShownStatistics ComputeShownQtcStatistics(const CorrectedValues &values);
-
-// The 27 corrected values in 16 bits (saturated beyond them), in
-// kCorrectedFields order, then five zeros: the batch takes them from the
-// results once, for its classes and for its statistics.
-struct ShortCorrectedValues
-{
-    alignas(16) std::array<std::int16_t, 32> values{};
-};
-ShortCorrectedValues ShortCorrectedValuesOf(const TQTResults &results);
-ShortCorrectedValues ShortCorrectedValuesOf(const CorrectedValues &values);
-// The statistics of a run from its values in 16 bits (`results` gives the
-// exact ones when one of them is beyond the 16-bit path's bound).
-QtcShownStatistics ComputeShownQtcStatistics(const ShortCorrectedValues &values,
-                                             const TQTResults &results);
 
 // How many values fall in one class.
 struct QtcClassCount

@@ -37,13 +37,9 @@ public:
                      const calc::TQTResults &results) const;
     // Appends the column names, each followed by ','.
     void appendHeader(std::string &line) const;
-    // Appends the columns of a finished run, each followed by ','. With
-    // `kept`, also appends there a short form of the same columns (the class
-    // of each value in a byte instead of its label), for rows that repeat.
+    // Appends the columns of a finished run, each followed by ','.
     void appendColumns(std::string &line, const calc::TQTMeasures &measures,
-                       const calc::TQTResults &results, std::string *kept = nullptr) const;
-    // Appends the columns a short form from appendColumns stands for.
-    void appendKeptColumns(std::string &line, std::string_view kept) const;
+                       const calc::TQTResults &results) const;
     // Appends as many empty columns as appendColumns writes (a bad row).
     void appendEmptyColumns(std::string &line) const;
 
@@ -54,7 +50,7 @@ private:
         std::array<std::uint8_t, calc::kCorrectedCount> classes; // index in m_classes
         std::uint8_t lead;                                       // the set formula's, or kNoLead
         std::array<int, 16> counts;                              // per index in m_classes
-        calc::QtcShownStatistics statistics;
+        calc::QtcStatistics statistics;
         calc::DispersionClass dispersion;
     };
     Row analyse(const calc::TQTMeasures &measures, const calc::TQTResults &results) const;
@@ -63,12 +59,9 @@ private:
     // classification (the batch classifies 27 values per row).
     std::size_t classIndex(int qtcMs, int sexIndex) const;
 
-    static constexpr std::size_t kColumnBytes = 8192;
-    static constexpr std::size_t kUnrolledSteps = 4;
-    static constexpr std::size_t kFragmentBytes = 80;
-    static constexpr std::uint8_t kNoLead = 0xff;
     static constexpr int kScanLow = -1000;
     static constexpr int kScanHigh = 6000;
+    static constexpr std::uint8_t kNoLead = 0xff;
 
     const calc::QtcCriteriaSet &m_set;
     char m_decimalSeparator;
@@ -76,8 +69,6 @@ private:
     std::vector<std::string> m_labels;
     std::string m_leadFormula; // component name of the set's lead formula, or empty
     int m_leadIndex = -1;      // its index in kCorrectedFields, or -1
-    // Each label followed by ',' and padded, so that a row copies fixed blocks.
-    std::vector<std::array<char, kFragmentBytes>> m_fragments;
     std::vector<std::string> m_names;
     // Where each class starts, ascending, for [Unspecified, Male, Female].
     struct Step

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,28 +102,6 @@ TEST(QtcStatistics, SmallSetsAndQuartersOfRanks)
     EXPECT_THROW(ComputeQtcStatistics(std::span<const int>()), std::invalid_argument);
 }
 
-TEST(QtcStatistics, OrderStatisticsOfRandomRuns)
-{
-    // The 27 values are sorted by a fixed network: check it against std::sort
-    // on random values over the whole shown range, with many ties.
-    std::mt19937 random(12);
-    for (int trial = 0; trial < 20000; ++trial) {
-        const int width = trial % 2 ? 7000 : 12; // wide spread, or mostly ties
-        std::uniform_int_distribution<int> value(-975, -975 + width);
-        CorrectedValues values;
-        for (int &v : values)
-            v = value(random);
-        CorrectedValues sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        const QtcStatistics s = ComputeQtcStatistics(values);
-        ASSERT_EQ(s.minimum, sorted[0]);
-        ASSERT_EQ(s.maximum, sorted[26]);
-        ASSERT_EQ(s.median, sorted[13]);
-        ASSERT_EQ(s.firstQuartile, (sorted[6] + sorted[7]) / 2.0);
-        ASSERT_EQ(s.thirdQuartile, (sorted[19] + sorted[20]) / 2.0);
-    }
-}
-
 // 27 values: `ones` at base + 1, `twos` at base + 2, the rest at base.
 CorrectedValues Spread(int base, int ones, int twos)
 {
@@ -135,16 +112,10 @@ CorrectedValues Spread(int base, int ones, int twos)
     return values;
 }
 
-std::string Tenths(long long tenths)
-{
-    char buf[kQtcStatisticMaxChars];
-    return std::string(buf, WriteQtcTenths(tenths, '.', buf));
-}
-
 TEST(QtcStatistics, ShownFiguresRoundedByHandNearTheHalves)
 {
-    // The batch's integer statistics against values worked by hand, and the
-    // same texts from the general statistics. With a ones and b twos above a
+    // Shown texts against values worked by hand, close to the halves of a
+    // tenth where a rounding slip would show. With a ones and b twos above a
     // base, N = 27 sum(x^2) - (sum x)^2 does not depend on the base, and
     // 10 SD = sqrt(100 N) / 27.
     struct Case
@@ -170,7 +141,7 @@ TEST(QtcStatistics, ShownFiguresRoundedByHandNearTheHalves)
         // 4 ones above -1: sum -23, mean -0.85: -0.9 (away from zero).
         {"mean just past a half below zero", Spread(-1, 4, 0), "-1.0", "-1.0", "-1.0", "-0.9",
          "0.4"},
-        // Beyond the batch's 16-bit fast path: 26 values 2 000 000 and one 2 000 027,
+        // Far beyond any shown QTc: 26 values 2 000 000 and one 2 000 027,
         // mean exactly 2 000 001; N = 27 * 27^2 - 27^2 = 18954, 10 SD = 50.99: 5.1.
         {"large values", Spread(2000000, 0, 0), "2000000.0", "2000000.0", "2000000.0", "2000001.0",
          "5.1"},
@@ -178,83 +149,12 @@ TEST(QtcStatistics, ShownFiguresRoundedByHandNearTheHalves)
     for (Case c : cases) {
         if (std::string_view(c.why) == "large values")
             c.values[3] += 27;
-        const QtcShownStatistics shown = ComputeShownQtcStatistics(c.values);
-        EXPECT_EQ(Tenths(shown.firstQuartile), c.q1) << c.why;
-        EXPECT_EQ(Tenths(shown.median), c.median) << c.why;
-        EXPECT_EQ(Tenths(shown.thirdQuartile), c.q3) << c.why;
-        EXPECT_EQ(Tenths(shown.mean), c.mean) << c.why;
-        EXPECT_EQ(Tenths(shown.standardDeviation), c.sd) << c.why;
         const QtcStatistics s = ComputeQtcStatistics(c.values);
         EXPECT_EQ(FormatQtcStatistic(s.firstQuartile, '.'), c.q1) << c.why;
         EXPECT_EQ(FormatQtcStatistic(s.median, '.'), c.median) << c.why;
         EXPECT_EQ(FormatQtcStatistic(s.thirdQuartile, '.'), c.q3) << c.why;
         EXPECT_EQ(FormatQtcStatistic(s.mean, '.'), c.mean) << c.why;
         EXPECT_EQ(FormatQtcStatistic(s.standardDeviation, '.'), c.sd) << c.why;
-        EXPECT_EQ(shown.minimum, s.minimum) << c.why;
-        EXPECT_EQ(shown.spread, s.spread) << c.why;
-    }
-}
-
-TEST(QtcStatistics, ShownFiguresAgreeWithTheGeneralOnes)
-{
-    // Two ways to the same texts: exact integers in the batch, doubles in the
-    // window. Random runs over the shown range and beyond, with many ties, and
-    // runs that mix values at the edges of the batch's 16-bit fast path.
-    constexpr int kEdges[] = {-40000, -32769, -32768, -8001, -8000, 0, 8000, 8001, 32767, 40000};
-    std::mt19937 random(27);
-    for (int trial = 0; trial < 60000; ++trial) {
-        const int width = trial % 4 == 0 ? 12 : trial % 4 == 2 ? 40000 : 7000;
-        std::uniform_int_distribution<int> value(-width / 2 - 975, width);
-        std::uniform_int_distribution<std::size_t> edge(0, std::size(kEdges) - 1);
-        CorrectedValues values;
-        for (int &v : values)
-            v = trial % 4 == 3 && random() % 3 == 0 ? kEdges[edge(random)] : value(random);
-        const QtcShownStatistics shown = ComputeShownQtcStatistics(values);
-        const QtcStatistics s = ComputeQtcStatistics(values);
-        ASSERT_EQ(Tenths(shown.mean), FormatQtcStatistic(s.mean, '.')) << trial;
-        ASSERT_EQ(Tenths(shown.standardDeviation), FormatQtcStatistic(s.standardDeviation, '.'))
-            << trial;
-        ASSERT_EQ(Tenths(shown.firstQuartile), FormatQtcStatistic(s.firstQuartile, '.')) << trial;
-        ASSERT_EQ(Tenths(shown.thirdQuartile), FormatQtcStatistic(s.thirdQuartile, '.')) << trial;
-        ASSERT_EQ(Tenths(shown.median), FormatQtcStatistic(s.median, '.')) << trial;
-        ASSERT_EQ(shown.minimum, s.minimum) << trial;
-        ASSERT_EQ(shown.maximum, s.maximum) << trial;
-    }
-}
-
-TEST(QtcStatistics, SixteenBitValuesFromTheResults)
-{
-    // The batch reads the 27 corrected results as one block: each must land
-    // in its own place (distinct values, so a swap shows), saturated beyond
-    // 16 bits, followed by zeros; and the statistics from them must be those
-    // of the exact values, the bound's fallback included.
-    std::mt19937 random(16);
-    for (int trial = 0; trial < 2000; ++trial) {
-        CorrectedValues values;
-        for (int i = 0; i < kCorrectedCount; ++i)
-            values[i] = trial == 0 ? 100 * i - 975 : static_cast<int>(random() % 90001) - 45000;
-        if (trial % 3 == 1) {
-            for (int &v : values)
-                v = v % 4000 + 400; // within the bound: the 16-bit statistics
-        }
-        TQTResults results;
-        results.DISPERSION = 77777;
-        results.ADAMS2 = 88888; // the fields either side of the block
-        for (int i = 0; i < kCorrectedCount; ++i)
-            results.*kCorrectedResults[i] = values[i];
-        const ShortCorrectedValues shortValues = ShortCorrectedValuesOf(results);
-        for (int i = 0; i < 32; ++i) {
-            const int expected = i < kCorrectedCount ? std::clamp(values[i], -32768, 32767) : 0;
-            ASSERT_EQ(shortValues.values[i], expected) << trial << " " << i;
-        }
-        const QtcShownStatistics fromResults = ComputeShownQtcStatistics(shortValues, results);
-        const QtcShownStatistics fromValues = ComputeShownQtcStatistics(values);
-        ASSERT_EQ(fromResults.minimum, fromValues.minimum) << trial;
-        ASSERT_EQ(fromResults.maximum, fromValues.maximum) << trial;
-        ASSERT_EQ(fromResults.median, fromValues.median) << trial;
-        ASSERT_EQ(fromResults.firstQuartile, fromValues.firstQuartile) << trial;
-        ASSERT_EQ(fromResults.mean, fromValues.mean) << trial;
-        ASSERT_EQ(fromResults.standardDeviation, fromValues.standardDeviation) << trial;
     }
 }
 

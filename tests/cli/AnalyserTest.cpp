@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The analysis columns classify through precomputed steps per sex: they must
-// give, for every value a run can show and beyond, the class the criteria
-// give directly (whose boundaries the calc tests check against the published
-// rows).
+// The analysis columns classify through steps per sex worked out once from
+// the criteria: they must give, for every value a run can show and beyond,
+// the class the criteria give directly (whose boundaries the calc tests check
+// against the published rows).
 
 #include "cli/Analyser.h"
 #include "calc/QtcCriteria.h"
@@ -83,8 +83,7 @@ TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
                         << set.shortName << " " << sex << " " << first;
                 }
                 for (int i = 0; i < kCorrectedCount; ++i) {
-                    ASSERT_EQ(texts[i],
-                              QtcClassLabel(ClassifyQtc(set, first + i, qtcSex), set))
+                    ASSERT_EQ(texts[i], QtcClassLabel(ClassifyQtc(set, first + i, qtcSex), set))
                         << set.shortName << " " << sex << " " << first + i;
                 }
             }
@@ -92,11 +91,11 @@ TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
     }
 }
 
-TEST(Analyser, CountsAgreeWithTheCriteriaAtTheEdgesOf16Bits)
+TEST(Analyser, CountsAgreeWithTheCriteriaAroundEachThreshold)
 {
-    // The batch compares 16-bit values with the steps: values beyond 16 bits
-    // must still fall on their side of every threshold, and the counts per
-    // class must be those of the criteria, counted value by value.
+    // Values either side of every threshold of the set, and far outside the
+    // shown range: each falls on its side, and the counts per class are those
+    // of the criteria, counted value by value.
     const int edges[] = {-40000, -32769, -32768, -32767, -1001, 32766, 32767, 32768, 40000};
     for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
         const cli::Analyser analyser(set, '.');
@@ -116,8 +115,7 @@ TEST(Analyser, CountsAgreeWithTheCriteriaAtTheEdgesOf16Bits)
                 const std::vector<std::string> texts = ClassTexts(lines);
                 ASSERT_EQ(texts.size(), std::size_t(kCorrectedCount));
                 for (int i = 0; i < kCorrectedCount; ++i) {
-                    ASSERT_EQ(texts[i],
-                              QtcClassLabel(ClassifyQtc(set, values[i], qtcSex), set))
+                    ASSERT_EQ(texts[i], QtcClassLabel(ClassifyQtc(set, values[i], qtcSex), set))
                         << set.shortName << " " << sex << " " << values[i];
                 }
                 for (const QtcClassCount &c : CountQtcClasses(set, values, qtcSex)) {
