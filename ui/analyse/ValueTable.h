@@ -54,7 +54,7 @@ public:
     }
     Q_INVOKABLE QColor background(int row) const { return m_rows.at(size_t(row)).background; }
     Q_INVOKABLE QVariant rowData(int row) const { return m_rows.at(size_t(row)).data; }
-    QString headerText(int column) const { return m_headers.at(column); }
+    Q_INVOKABLE QString headerText(int column) const { return m_headers.at(column); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
