@@ -108,10 +108,10 @@ TAnalyseForm::TAnalyseForm(const AnalyseHost &host, QWidget *parent)
     column->addWidget(findChild<GradPan *>(QStringLiteral("GradPanOutils")));
     column->addWidget(m_scroll, 1);
     // Closed from the keyboard too: without a window manager, there is no
-    // other way out.
+    // other way out (Alt+F4 as in the help window).
     for (const QKeySequence &keys :
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W),
-          QKeySequence(Qt::Key_F2)}) {
+          QKeySequence(Qt::Key_F2), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &QWidget::close);
