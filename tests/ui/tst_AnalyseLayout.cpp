@@ -244,6 +244,12 @@ private slots:
         QCOMPARE(table.text(0, 2), QStringLiteral("\u2212975"));
         for (int r = 0; r < 27; ++r)
             QCOMPARE(table.text(r, 3), QStringLiteral("hors plage physiologique : non classé"));
+        // The QTc axis goes below zero for them, its labels with the same minus sign.
+        QChart *corrected =
+            window()->findChild<QChartView *>(QStringLiteral("ChartCorriges"))->chart();
+        QVERIFY(qobject_cast<QValueAxis *>(corrected->axes(Qt::Vertical).front())->min() < 0);
+        QVERIFY(corrected->localizeNumbers());
+        QCOMPARE(corrected->locale().toString(-975.0, 'f', 0), QStringLiteral("\u2212975"));
         auto *view = window()->findChild<QChartView *>(QStringLiteral("ChartTheoriques"));
         const auto *y = qobject_cast<QValueAxis *>(view->chart()->axes(Qt::Vertical).front());
         QVERIFY(y->min() >= 0);

@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -38,6 +39,12 @@ QChart *newChart(QChartView *view, const QString &title)
     // series' points are replaced, that is at every input change.
     chart->legend()->detachFromChart();
     chart->setMargins(QMargins(4, 4, 4, 4));
+    // Axis labels take their minus sign from the chart's locale: this one
+    // writes U+2212, as the rest of the window does, and groups no digits.
+    QLocale minusSign(QLocale::Swedish, QLocale::Sweden);
+    minusSign.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(minusSign);
+    chart->setLocalizeNumbers(true);
     chart->setBackgroundRoundness(0);
     return chart;
 }
@@ -48,7 +55,7 @@ QValueAxis *newAxis(QChart *chart, Qt::Alignment side, const QString &title)
     axis->setTitleText(title);
     axis->setTitleFont(resources::arial(11, true));
     axis->setLabelsFont(resources::arial(11));
-    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axis, side);
     return axis;
 }

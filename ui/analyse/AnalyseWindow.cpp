@@ -346,10 +346,10 @@ void TAnalyseForm::fillSummary()
                        ms(m_data.qtMax) + QStringLiteral(" – QT min ") + ms(m_data.qtMin));
     m_lead->setText(leadConclusion(m_data, *m_set));
     m_rateNote->setText(rateNote(m_data));
-    QString line = QStringLiteral("Critères : ") + utf8(m_set->title);
+    QString line = QStringLiteral("Critères : ") + utf8(m_set->title) + QStringLiteral(". ");
     if (!m_set->caveat.empty())
-        line += QStringLiteral(" (") + utf8(m_set->caveat) + QLatin1Char(')');
-    line += QStringLiteral(". Le tableau confronte les 27 formules aux mêmes seuils, en contrôle : "
+        line += utf8(m_set->caveat) + QLatin1Char(' ');
+    line += QStringLiteral("Le tableau confronte les 27 formules aux mêmes seuils, en contrôle : "
                            "ce n'est pas un vote. Hors de 200 à 800 ms, un QTc n'est pas "
                            "physiologique et n'est pas classé. ") +
             QString::fromUtf8(kCaveat);
