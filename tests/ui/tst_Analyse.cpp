@@ -20,7 +20,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineSeries>
 #include <QMap>
 #include <QMessageBox>
@@ -47,12 +49,16 @@ namespace {
 
 using test::runTool;
 
-// Answers the save dialog with `path`.
+// Answers the save dialog with `path`, once it has checked the dialog opened
+// where the main window's export dialog opens: ~/Tolvenar, else home.
 void answerSaveDialog(const QString &path)
 {
     test::expectModal([path](QWidget *dialog) {
         auto *fd = qobject_cast<QFileDialog *>(dialog);
         QVERIFY(fd != nullptr);
+        const QString own = QDir::home().filePath(QStringLiteral("Tolvenar"));
+        QCOMPARE(fd->directory().absolutePath(),
+                 QFileInfo(own).isDir() ? own : QDir::home().absolutePath());
         fd->selectFile(path);
         // Queued: a question the dialog asks on accepting (replace the
         // file?) must find the watcher free to answer it.
