@@ -167,6 +167,9 @@ TEST_F(Cli, ImplausibleValuesAreNotClassified)
         EXPECT_EQ(Value(o.out, "classe_EditTODT"), "hors plage physiologique : non class\u00e9");
         EXPECT_EQ(Value(o.out, "nb_non_classe"), "27") << args[1];
     }
+    // Files and the command line keep the ASCII minus that the window
+    // replaces with U+2212.
+    EXPECT_EQ(Value(Run({"--analyse", "F", "10", "50", "1000"}).out, "qtc_minimum"), "-975");
 }
 
 TEST_F(Cli, TheFormerMazzantiNameIsAnAliasOfEsc2015)
