@@ -139,7 +139,7 @@ TEST_F(Cli, AnalyseUnderEverySetForAWomanAt75And470)
     }
 }
 
-TEST_F(Cli, AnalyseLeadsWithTheSetsFormulaOnTheIssuesTracings)
+TEST_F(Cli, AnalyseLeadsWithTheSetsFormulaWhereFormulasDisagree)
 {
     // Woman 120/360 under ICH E14: Fridericia 452 is in the > 450 category
     // while Bazett 509 is past 500 -- the lead is Fridericia's.

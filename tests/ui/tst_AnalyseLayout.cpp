@@ -159,7 +159,7 @@ private slots:
     }
 
     // Inputs, the set, the lead sentence expected from the criteria and
-    // the worked cases, and the rate note's presence.
+    // tracings where the formulas disagree, and the rate note's presence.
     void leadsWithTheSetsFormula_data()
     {
         QTest::addColumn<int>("sex"); // -1 none, 0 man, 1 woman
