@@ -5,6 +5,7 @@
 #include "calc/MeasureInput.h"
 #include "cli/Batch.h"
 #include "cli/Io.h"
+#include "cli/Messages.h"
 #include "reports/ExportFilters.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ int Unusable(cli::ByteSink &err, const std::string &message)
 
 std::string Shown(const std::string &name)
 {
-    return "'" + calc::EscapeControls(name) + "'";
+    return "'" + cli::EscapeControls(name) + "'";
 }
 
 // The names given in one run, so that no report replaces another of the
@@ -37,7 +38,10 @@ std::string Shown(const std::string &name)
 class ReportNames
 {
 public:
-    explicit ReportNames(int type) : m_suffix("." + reports::exportSuffix(type).toStdString()) {}
+    explicit ReportNames(reports::ExportType type)
+        : m_suffix("." + reports::exportSuffix(type).toStdString())
+    {
+    }
 
     // The file name for the row at `line`; `note` says why it is not the
     // one asked for, when it is not.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "reports/ExportFilters.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -9,7 +11,7 @@ namespace tolvenar::app {
 
 struct BatchReportRequest
 {
-    int type = 0;        // export type index
+    reports::ExportType type = reports::ExportType::Csv;
     std::string folder;  // where the reports go
     std::string csvFile; // "-" for standard input
     char delimiter = ',';

@@ -5,12 +5,14 @@
 #include "ReportWriter.h"
 #include "calc/MeasureInput.h"
 #include "cli/Arguments.h"
+#include "cli/Messages.h"
+#include "cli/Options.h"
 #include "reports/ExportFilters.h"
 #include "ui/Application.h"
 
-#include <cstring>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,20 +31,20 @@ int BadArguments(std::string_view message)
     return kExitBadArguments;
 }
 
-// The file-type index of a TYPE argument (any case), 0 when it names none.
-int TypeIndex(std::string_view type)
+// The file type a TYPE argument names (any case).
+std::optional<reports::ExportType> TypeOf(std::string_view type)
 {
     const std::string folded = calc::FoldCase(type);
     for (int index = 1; index <= reports::kExportTypeCount; ++index) {
         if (reports::exportSuffix(index).toStdString() == folded)
-            return index;
+            return static_cast<reports::ExportType>(index);
     }
-    return 0;
+    return std::nullopt;
 }
 
 struct Arguments
 {
-    int type = 0;
+    reports::ExportType type = reports::ExportType::Csv;
     std::string file;
     std::vector<std::string_view> values;
     bool predicted = false;
@@ -50,72 +52,62 @@ struct Arguments
     char delimiter = ',';
 };
 
-// The value of option `name` at argv[i], from "--name=value" or the next
-// argument; nullopt when it is missing.
-std::optional<std::string_view> ValueOf(std::string_view name, int argc, char **argv, int &i)
+// Whether a file named for type `named` may hold a report of `type`: its own
+// type, or .doc and .rtf for each other, both types writing the same RTF.
+bool NameFitsType(reports::ExportType named, reports::ExportType type)
 {
-    const std::string_view arg = argv[i];
-    if (arg.size() > name.size() && arg[name.size()] == '=')
-        return arg.substr(name.size() + 1);
-    if (i + 1 >= argc)
-        return std::nullopt;
-    return argv[++i];
-}
-
-bool IsOption(std::string_view arg, std::string_view name)
-{
-    return arg == name ||
-           (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+    using T = reports::ExportType;
+    return named == type || (named == T::Doc && type == T::Rtf) ||
+           (named == T::Rtf && type == T::Doc);
 }
 
 // Reads the arguments after --exporter; returns the message for bad ones.
-std::optional<std::string> Read(int argc, char **argv, Arguments &args)
+std::optional<std::string> Read(std::span<const std::string_view> argv, Arguments &args)
 {
-    std::vector<std::string_view> positional;
     std::optional<std::string_view> page;
     bool delimiterGiven = false;
-    bool optionsEnded = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        // Options start with "--"; "-" and negative numbers are values.
-        const bool isOption = !optionsEnded && arg.size() > 2 && arg.substr(0, 2) == "--";
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (isOption && (arg == "--page" || arg.starts_with("--page="))) {
-            if (page)
-                return "--page donn\u00e9 deux fois";
-            if (arg == "--page") {
-                if (i + 1 >= argc)
-                    return "--page attend \u00ab corrige \u00bb ou \u00ab theorique \u00bb";
-                page = argv[++i];
-            } else {
-                page = arg.substr(std::string_view("--page=").size());
-            }
-        } else if (isOption && IsOption(arg, "--csv")) {
-            if (args.csvFile)
-                return "--csv donn\u00e9 deux fois";
-            // As for tolvenar-calc, an option after --csv is not its file.
-            const bool optionNext =
-                arg == "--csv" && i + 1 < argc && std::string_view(argv[i + 1]).starts_with("--");
-            const auto file = optionNext ? std::nullopt : ValueOf("--csv", argc, argv, i);
-            if (!file || file->empty())
-                return "--csv attend un fichier";
-            args.csvFile = std::string(*file);
-        } else if (isOption && IsOption(arg, "--delimiteur")) {
-            if (delimiterGiven)
-                return "--delimiteur donn\u00e9 deux fois";
-            delimiterGiven = true;
-            const auto value = ValueOf("--delimiteur", argc, argv, i);
-            const auto delimiter = value ? cli::DelimiterOf(*value) : std::nullopt;
-            if (!delimiter)
-                return cli::DelimiterProblem(value ? &*value : nullptr);
-            args.delimiter = *delimiter;
-        } else if (isOption) {
-            return "option inconnue '" + calc::EscapeControls(arg) + "'";
-        } else {
-            positional.push_back(arg);
-        }
-    }
+    using Value = std::optional<std::string_view>;
+    using Problem = std::optional<std::string>;
+    const cli::OptionSpec specs[] = {
+        {{"--page"},
+         cli::OptionValue::Required,
+         [&](Value value) -> Problem {
+             if (page)
+                 return std::string("--page donn\u00e9 deux fois");
+             if (!value)
+                 return std::string(
+                     "--page attend \u00ab corrige \u00bb ou \u00ab theorique \u00bb");
+             page = value;
+             return std::nullopt;
+         }},
+        // As for tolvenar-calc, an option after --csv is not its file.
+        {{"--csv"},
+         cli::OptionValue::NotAnOption,
+         [&](Value file) -> Problem {
+             if (args.csvFile)
+                 return std::string("--csv donn\u00e9 deux fois");
+             if (!file || file->empty())
+                 return std::string("--csv attend un fichier");
+             args.csvFile = std::string(*file);
+             return std::nullopt;
+         }},
+        {{"--delimiteur"},
+         cli::OptionValue::Required,
+         [&](Value value) -> Problem {
+             if (delimiterGiven)
+                 return std::string("--delimiteur donn\u00e9 deux fois");
+             delimiterGiven = true;
+             const auto delimiter = value ? cli::DelimiterOf(*value) : std::nullopt;
+             if (!delimiter)
+                 return cli::DelimiterProblem(value ? &*value : nullptr);
+             args.delimiter = *delimiter;
+             return std::nullopt;
+         }},
+    };
+    cli::OptionParse parsed = cli::ParseOptions(argv, specs);
+    if (!parsed.error.empty())
+        return std::move(parsed.error);
+    const std::vector<std::string_view> &positional = parsed.positional;
     if (page) {
         const std::string folded = calc::FoldCase(*page);
         if (folded == "theorique" || folded == "th\u00e9orique")
@@ -132,10 +124,11 @@ std::optional<std::string> Read(int argc, char **argv, Arguments &args)
     if (!args.csvFile && positional.size() != 6)
         return std::string("il faut un type, un fichier et quatre valeurs : TYPE FICHIER SEXE "
                            "FREQUENCE QT_MAX QT_MIN");
-    args.type = TypeIndex(positional[0]);
-    if (args.type == 0)
-        return "type inconnu '" + calc::EscapeControls(positional[0]) +
+    const auto type = TypeOf(positional[0]);
+    if (!type)
+        return "type inconnu '" + cli::EscapeControls(positional[0]) +
                "' : csv, doc, html, pdf, rtf, txt, xls ou xml";
+    args.type = *type;
     args.file = std::string(positional[1]);
     if (args.file.empty())
         return std::string(args.csvFile ? "nom de dossier vide" : "nom de fichier vide");
@@ -143,9 +136,7 @@ std::optional<std::string> Read(int argc, char **argv, Arguments &args)
         return std::nullopt;
     // A name that promises another format would give a file no reader opens.
     const int named = reports::exportTypeOfName(QString::fromLocal8Bit(args.file.c_str()));
-    if (named != 0 && named != args.type &&
-        !(reports::exportSuffix(named) == QLatin1String("doc") && args.type == 5) &&
-        !(reports::exportSuffix(named) == QLatin1String("rtf") && args.type == 2))
+    if (named != 0 && !NameFitsType(static_cast<reports::ExportType>(named), args.type))
         return "'" + args.file + "' porte l'extension d'un autre type que " +
                std::string(positional[0]);
     args.values.assign(positional.begin() + 2, positional.end());
@@ -162,14 +153,17 @@ bool IsReportCommand(int argc, char **argv)
 int RunReportCommand(int argc, char **argv)
 {
     Arguments args;
-    if (const auto problem = Read(argc, argv, args))
+    const std::vector<std::string_view> after(argv + 2, argv + argc);
+    if (const auto problem = Read(after, args))
         return BadArguments(*problem);
     calc::TQTMeasures measures;
     if (!args.csvFile) {
-        const std::string reasons = calc::ReadMeasures(args.values[0], args.values[1],
-                                                       args.values[2], args.values[3], measures);
-        if (!reasons.empty()) {
-            std::cerr << "tolvenar : " << reasons << '\n';
+        const cli::MeasureTexts texts = {args.values[0], args.values[1], args.values[2],
+                                         args.values[3]};
+        const calc::MeasureErrors errors =
+            calc::ReadMeasures(texts[0], texts[1], texts[2], texts[3], measures);
+        if (!errors.empty()) {
+            std::cerr << "tolvenar : " << cli::MeasureErrorsText(errors, texts) << '\n';
             return kExitBadArguments;
         }
     }

@@ -15,8 +15,8 @@
 
 namespace tolvenar::app {
 
-void WriteReport(const calc::TQTMeasures &measures, char decimalSeparator, bool predicted, int type,
-                 const QString &path)
+void WriteReport(const calc::TQTMeasures &measures, char decimalSeparator, bool predicted,
+                 reports::ExportType type, const QString &path)
 {
     calc::TQTResults results;
     calc::TQTTexts texts;

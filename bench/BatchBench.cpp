@@ -74,14 +74,6 @@ void BM_BatchRows(benchmark::State &state)
 }
 BENCHMARK(BM_BatchRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The domain five times over, as in a large file: rows repeating all four
-// measures are copied from the first.
-void BM_BatchRowsRepeated(benchmark::State &state)
-{
-    RunRows(state, 5, state.range(0) != 0);
-}
-BENCHMARK(BM_BatchRowsRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
 // The thread's CPU time, in seconds.
 double ThreadCpuSeconds()
 {

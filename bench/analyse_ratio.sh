@@ -1,31 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What --analyse adds to tolvenar-calc --csv end to end, on a generated file
-# of random rows in which no row repeats (each one computed), output to
-# /dev/null: PAIRS runs of each, alternated, one core, user + system CPU time.
+# What --analyse adds to tolvenar-calc --csv end to end, on a file of two
+# million distinct rows (a random sample of the input domain without repeat,
+# bench/distinct_rows.py), output to /dev/null: PAIRS runs of each,
+# alternated, one core, user + system CPU time.
 #   bench/analyse_ratio.sh [path/to/tolvenar-calc [OPTION...]]
 # Options after the path go to both runs (e.g. --criteres schwartz1993);
-# ROWS=300000, PAIRS=16 and CORE=0 (the core it runs on) by default.
+# ROWS=2000000, PAIRS=7 and CORE=0 (the core it runs on) by default.
 set -euo pipefail
 calc=${1:-"$(dirname "$0")/../build/cli/tolvenar-calc"}
 shift $(( $# > 0 ? 1 : 0 ))
-rows=${ROWS:-300000}
-pairs=${PAIRS:-16}
+rows=${ROWS:-2000000}
+pairs=${PAIRS:-7}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-awk -v rows="$rows" 'BEGIN {
-  srand(12)
-  print "patient,sexe,frequence,qt_max,qt_min"
-  n = 0
-  while (n < rows) {
-    row = (rand() < 0.5 ? "M" : "F") "," 10 + int(rand() * 491) "," 50 + int(rand() * 951) "," 50 + int(rand() * 951)
-    if (row in seen)
-      continue
-    seen[row] = 1
-    printf "%d,%s\n", n++, row
-  }
-}' > "$dir/in.csv"
+"$(dirname "$0")/distinct_rows.py" "$rows" > "$dir/in.csv"
 
 # On a shared machine the speed drifts between runs: each pair runs back to
 # back, the order swapped from one pair to the next, and the median of the

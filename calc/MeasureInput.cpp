@@ -10,28 +10,21 @@ namespace {
 constexpr std::string_view kMale = "Masculin";
 constexpr std::string_view kFemale = "F\u00e9minin";
 
-// Reads one integer measure into `value`; on failure adds the reason.
-void ReadInteger(std::string_view name, std::string_view text, int low, int high, double &value,
-                 std::string &reasons)
+// Reads one integer measure into `value`; on failure adds the error.
+void ReadInteger(MeasureField field, std::string_view text, double &value, MeasureErrors &errors)
 {
-    std::string prefix = std::string(name) + " : ";
-    if (text.empty()) {
-        AddReason(reasons, prefix + "valeur absente");
-        return;
-    }
-    int parsed = 0;
-    try {
-        parsed = ParseMeasure(text);
-    } catch (const ConversionError &e) {
-        AddReason(reasons, prefix + EscapeControls(e.what()));
-        return;
-    }
-    if (parsed < low || parsed > high) {
-        AddReason(reasons, prefix + IntegerText(parsed) + " hors des limites (" + IntegerText(low) +
-                               " \u00e0 " + IntegerText(high) + ")");
-        return;
-    }
-    value = parsed;
+    const auto fail = [&](MeasureProblem problem, int read = 0) {
+        errors.errors[errors.count++] = {field, problem, read};
+    };
+    if (text.empty())
+        return fail(MeasureProblem::Missing);
+    const std::optional<int> parsed = ParseMeasure(text);
+    if (!parsed)
+        return fail(MeasureProblem::NotAnInteger);
+    const MeasureLimits limits = LimitsOf(field);
+    if (*parsed < limits.low || *parsed > limits.high)
+        return fail(MeasureProblem::OutOfRange, *parsed);
+    value = *parsed;
 }
 
 } // namespace
@@ -61,13 +54,6 @@ std::string IntegerText(int value)
     return std::string(buf, res.ptr);
 }
 
-void AddReason(std::string &reasons, std::string_view reason)
-{
-    if (!reasons.empty())
-        reasons += " ; ";
-    reasons += reason;
-}
-
 std::optional<std::string> SexItemText(std::string_view text)
 {
     const std::string folded = FoldCase(text);
@@ -78,58 +64,21 @@ std::optional<std::string> SexItemText(std::string_view text)
     return std::nullopt;
 }
 
-std::string ReadMeasures(std::string_view sex, std::string_view hr, std::string_view qtMax,
-                         std::string_view qtMin, TQTMeasures &measures)
+MeasureErrors ReadMeasures(std::string_view sex, std::string_view hr, std::string_view qtMax,
+                           std::string_view qtMin, TQTMeasures &measures)
 {
-    std::string reasons;
+    MeasureErrors errors;
     if (sex.empty()) {
-        AddReason(reasons, "sexe : valeur absente");
+        errors.errors[errors.count++] = {MeasureField::Sex, MeasureProblem::Missing};
     } else if (auto item = SexItemText(sex)) {
         measures.SEX = std::move(*item);
     } else {
-        AddReason(reasons, "sexe : '" + EscapeControls(sex) +
-                               "' inconnu (Masculin, F\u00e9minin, M, F ou H)");
+        errors.errors[errors.count++] = {MeasureField::Sex, MeasureProblem::UnknownSex};
     }
-    ReadInteger("frequence", hr, 10, 500, measures.FREQUENCE, reasons);
-    ReadInteger("qt_max", qtMax, 50, 1000, measures.MAXIMAL, reasons);
-    ReadInteger("qt_min", qtMin, 50, 1000, measures.MINIMAL, reasons);
-    return reasons;
-}
-
-std::string EscapeControls(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        switch (ch) {
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\0':
-            out += "\\0";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            if (byte < 0x20 || byte == 0x7F) {
-                constexpr char kHex[] = "0123456789ABCDEF";
-                out += "\\x";
-                out += kHex[byte >> 4];
-                out += kHex[byte & 0xF];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    return out;
+    ReadInteger(MeasureField::Rate, hr, measures.FREQUENCE, errors);
+    ReadInteger(MeasureField::QtMax, qtMax, measures.MAXIMAL, errors);
+    ReadInteger(MeasureField::QtMin, qtMin, measures.MINIMAL, errors);
+    return errors;
 }
 
 } // namespace tolvenar::calc

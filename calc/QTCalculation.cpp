@@ -48,6 +48,8 @@ constexpr bool EngineTablesMatchCatalogue()
     return true;
 }
 static_assert(EngineTablesMatchCatalogue(), "an engine text is written from the wrong value");
+static_assert(sizeof(TQTTextLine::chars) >= QTFieldCount * detail::kQTTextRoom,
+              "a text line holds 40 texts of the largest room");
 
 } // namespace
 
@@ -90,23 +92,28 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char decimalS
         detail::CalculateQTWith<detail::FastMathPortable>(m, r, t, decimalSeparator);
 }
 
-ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' n'est pas une valeur enti\u00e8re correcte")
+void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, char decimalSeparator,
+                 char separator)
 {
+    assert(MeasuresInDomain(m));
+    if (detail::HasFisttp())
+        detail::CalculateQTWith<detail::FastMathFisttp>(m, r, line, decimalSeparator, separator);
+    else
+        detail::CalculateQTWith<detail::FastMathPortable>(m, r, line, decimalSeparator, separator);
 }
 
-int ParseMeasure(std::string_view text)
+std::optional<int> ParseMeasure(std::string_view text)
 {
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '+')
         digits.remove_prefix(1);
     if (digits.empty() || digits.front() == '+' ||
         (digits.size() != text.size() && digits.front() == '-'))
-        throw ConversionError(text);
+        return std::nullopt;
     int value = 0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (res.ec != std::errc() || res.ptr != digits.data() + digits.size())
-        throw ConversionError(text);
+        return std::nullopt;
     return value;
 }
 

@@ -11,6 +11,7 @@
 // zero (Arrowood alone rounds). The formulas are in detail/QTEngine.h.
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -143,6 +144,28 @@ private:
     std::array<std::string, QTFieldCount> m_texts;
 };
 
+// The 40 texts of one run side by side in field order, each followed by a
+// separator byte, for writers of many runs (the batch): no string per text.
+struct TQTTextLine
+{
+    // Room for every text of the input domain, and for the scratch bytes
+    // the writers leave past the last one.
+    std::array<char, QTFieldCount * 32 + 32> chars;
+    // Text f is chars[start[f], start[f + 1] - 1), its separator at start[f + 1] - 1.
+    std::array<std::uint16_t, QTFieldCount + 1> start;
+    // Bit f set: text f may hold the decimal separator (the ratios, and any
+    // value that is not whole). The others are digits and a sign only.
+    std::uint64_t fractional;
+
+    std::string_view operator[](QTField f) const
+    {
+        const auto i = static_cast<std::size_t>(f);
+        return {chars.data() + start[i], static_cast<std::size_t>(start[i + 1] - start[i] - 1)};
+    }
+    // Every text with its separator, "t0;t1;...;t39;".
+    std::string_view joined() const { return {chars.data(), start[QTFieldCount]}; }
+};
+
 // One run: overwrites results and texts in place. The sex-dependent group
 // (ADAMS, ADAMS2, ASHMAN2, BAZETT2, SHIPLEY2) is written only when SEX is
 // exactly "Masculin" or "Féminin"; otherwise it keeps what the last run left.
@@ -153,6 +176,12 @@ private:
 // those of any reference; debug builds stop on an assertion.
 void CalculateQT(const TQTMeasures &measures, TQTResults &results, TQTTexts &texts,
                  char decimalSeparator);
+
+// The same run with its texts side by side, `separator` after each. The sex
+// group's texts are those of the results as they are: the last run's with a
+// sex, when this one has none.
+void CalculateQT(const TQTMeasures &measures, TQTResults &results, TQTTextLine &line,
+                 char decimalSeparator, char separator);
 
 // The input domain: heart rate an integer from 10 to 500, both QT an integer
 // from 50 to 1000; SEX may be any text.
@@ -173,15 +202,8 @@ std::string FormatQTRatio(long double value, char decimalSeparator);
 // process locale.
 char DecimalSeparatorFromEnvironment();
 
-// Raised when a control text is not a decimal 32-bit integer.
-class ConversionError : public std::runtime_error
-{
-public:
-    explicit ConversionError(std::string_view text);
-};
-
 // Reads a measure from a control text: optional sign and decimal digits
-// fitting a signed 32-bit integer, nothing else.
-int ParseMeasure(std::string_view text);
+// fitting a signed 32-bit integer, nothing else; nullopt for any other text.
+std::optional<int> ParseMeasure(std::string_view text);
 
 } // namespace tolvenar::calc

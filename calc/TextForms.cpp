@@ -6,6 +6,7 @@
 
 #include "detail/QTEngine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -235,30 +236,27 @@ bool HundredthsByShortcut(long double magnitude, std::uint64_t &hundredths)
 
 namespace detail {
 
-void WriteQTValueGeneral(std::string &out, double value, char decimalSeparator)
+char *PutQTValueGeneral(char *out, double value, char decimalSeparator)
 {
     if (value == 0) {
-        AssignText(out, "0", 1); // negative zero too: no sign
-        return;
+        *out = '0'; // negative zero too: no sign
+        return out + 1;
     }
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    for (char *p = buf; p != res.ptr; ++p) {
+    // 15 significant digits, a sign, a point and an exponent: 22 characters at most.
+    const auto res = std::to_chars(out, out + kQTTextRoom, value, std::chars_format::general, 15);
+    for (char *p = out; p != res.ptr; ++p) {
         if (*p == '.')
             *p = decimalSeparator;
     }
-    AssignText(out, buf, static_cast<std::size_t>(res.ptr - buf));
+    return res.ptr;
 }
 
-void WriteQTRatio(std::string &out, long double value, char decimalSeparator)
+namespace {
+
+// A ratio's text from its magnitude in hundredths.
+char *PutHundredths(char *out, std::uint64_t hundredths, bool negative, char decimalSeparator)
 {
-    std::uint64_t hundredths = 0;
-    if (!HundredthsByShortcut(std::fabs(value), hundredths)) {
-        const std::string text = FormatQTRatioExact(value, decimalSeparator);
-        AssignText(out, text.data(), text.size());
-        return;
-    }
-    char buf[32];
+    char buf[kQTTextRoom];
     char *end = buf + sizeof buf;
     char *p = end;
     *--p = static_cast<char>('0' + hundredths % 10);
@@ -269,9 +267,37 @@ void WriteQTRatio(std::string &out, long double value, char decimalSeparator)
         *--p = static_cast<char>('0' + integer % 10);
         integer /= 10;
     } while (integer != 0);
-    if (std::signbit(value) && hundredths != 0)
+    if (negative && hundredths != 0)
         *--p = '-';
-    AssignText(out, p, static_cast<std::size_t>(end - p));
+    std::memcpy(out, p, static_cast<std::size_t>(end - p));
+    return out + (end - p);
+}
+
+} // namespace
+
+char *PutQTRatio(char *out, long double value, char decimalSeparator)
+{
+    std::uint64_t hundredths = 0;
+    if (HundredthsByShortcut(std::fabs(value), hundredths))
+        return PutHundredths(out, hundredths, std::signbit(value), decimalSeparator);
+    const std::string text = FormatQTRatioExact(value, decimalSeparator);
+    const std::size_t length = std::min(text.size(), kQTTextRoom - 1);
+    std::memcpy(out, text.data(), length);
+    return out + length;
+}
+
+void WriteQTRatio(std::string &out, long double value, char decimalSeparator)
+{
+    std::uint64_t hundredths = 0;
+    if (HundredthsByShortcut(std::fabs(value), hundredths)) {
+        char buf[kQTTextRoom];
+        const char *end = PutHundredths(buf, hundredths, std::signbit(value), decimalSeparator);
+        AssignText(out, buf, static_cast<std::size_t>(end - buf));
+        return;
+    }
+    // The window shows any ratio whole, however long.
+    const std::string text = FormatQTRatioExact(value, decimalSeparator);
+    AssignText(out, text.data(), text.size());
 }
 
 std::string FormatQTRatioExact(long double value, char decimalSeparator)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -26,7 +27,14 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
     : m_set(set), m_decimalSeparator(decimalSeparator), m_classes(QtcSetClasses(set))
 {
     for (const QtcClass &cls : m_classes) {
-        m_labels.push_back(QtcClassLabel(cls, set));
+        const std::string label = QtcClassLabel(cls, set);
+        m_labels.push_back(label);
+        std::array<char, kLabelBlock> block{};
+        if (label.size() + 1 > block.size())
+            throw std::logic_error("class label longer than its block");
+        std::copy(label.begin(), label.end(), block.begin());
+        block[label.size()] = ',';
+        m_labelBlocks.push_back(block);
     }
     if (m_classes.size() > std::tuple_size_v<decltype(Row::counts)>)
         throw std::logic_error("too many classes in a criteria set");
@@ -73,6 +81,9 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
             m_names.push_back("nb_" + QtcClassKey(cls, m_set));
     }
     m_names.emplace_back("classe_EditDISPERSION");
+    // Every column in its largest form (a block, a statistic in quotes) fits.
+    if (m_names.size() * (kLabelBlock + kQtcStatisticMaxChars) > kColumnBytes)
+        throw std::logic_error("too many analysis columns for the row buffer");
 }
 
 std::size_t Analyser::classIndex(int qtcMs, int sexIndex) const
@@ -142,36 +153,38 @@ void Analyser::appendHeader(std::string &line) const
 void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
                              const TQTResults &results) const
 {
-    // No text but the fractional statistics can hold a comma (labels, short
-    // names, integers).
+    // The batch writes these columns on every row: they are put together on
+    // the stack, the class labels as blocks of one size, and appended at
+    // once. No text but the fractional statistics can hold a comma (labels,
+    // short names, integers).
     const Row row = analyse(measures, results);
+    char buf[kColumnBytes];
+    char *p = buf;
     const auto text = [&](std::string_view t) {
-        line += t;
-        line += ',';
+        p = std::copy(t.begin(), t.end(), p);
+        *p++ = ',';
     };
     const auto integer = [&](int v) {
-        char buf[16];
-        line.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-        line += ',';
+        p = std::to_chars(p, p + 12, v).ptr;
+        *p++ = ',';
     };
     const bool quoted = m_decimalSeparator == ',';
     const auto fraction = [&](double v) {
-        char buf[kQtcStatisticMaxChars + 3];
-        char *p = buf;
-        if (quoted)
-            *p++ = '"';
+        *p = '"';
+        p += quoted;
         p = WriteQtcStatistic(v, m_decimalSeparator, p);
-        if (quoted)
-            *p++ = '"';
+        *p = '"';
+        p += quoted;
         *p++ = ',';
-        line.append(buf, p);
     };
 
     text(m_set.shortName);
     text(row.lead == kNoLead ? std::string_view() : std::string_view(m_labels[row.lead]));
     text(m_leadFormula);
-    for (const std::uint8_t c : row.classes)
-        text(m_labels[c]);
+    for (const std::uint8_t c : row.classes) {
+        std::memcpy(p, m_labelBlocks[c].data(), kLabelBlock);
+        p += m_labels[c].size() + 1;
+    }
     const QtcStatistics &s = row.statistics;
     integer(s.minimum);
     integer(s.maximum);
@@ -186,6 +199,7 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
             integer(row.counts[c]);
     }
     text(DispersionClassLabel(row.dispersion));
+    line.append(buf, p);
 }
 
 void Analyser::appendEmptyColumns(std::string &line) const

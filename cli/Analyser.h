@@ -66,9 +66,14 @@ private:
     const calc::QtcCriteriaSet &m_set;
     char m_decimalSeparator;
     std::vector<calc::QtcClass> m_classes; // QtcSetClasses order
+    // The longest label, ESC 2015's 341-360 ms class, takes 72 bytes.
+    static constexpr std::size_t kLabelBlock = 96;
+    static constexpr std::size_t kColumnBytes = 8192;
     std::vector<std::string> m_labels;
     std::string m_leadFormula; // component name of the set's lead formula, or empty
     int m_leadIndex = -1;      // its index in kCorrectedFields, or -1
+    // Each label followed by ',' and padded: a row copies blocks of one size.
+    std::vector<std::array<char, kLabelBlock>> m_labelBlocks;
     std::vector<std::string> m_names;
     // Where each class starts, ascending, for [Unspecified, Male, Female].
     struct Step

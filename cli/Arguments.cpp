@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Arguments.h"
 
-#include "calc/MeasureInput.h"
 #include "cli/Analyser.h"
+#include "cli/Messages.h"
+#include "cli/Options.h"
 
 namespace tolvenar::cli {
 
@@ -12,111 +13,100 @@ constexpr std::string_view kSeparatorValues = "\u00ab , \u00bb ou \u00ab . \u00b
 constexpr std::string_view kDelimiterValues =
     "\u00ab , \u00bb, \u00ab ; \u00bb ou \u00ab tab \u00bb";
 
-class Parser
-{
-public:
-    explicit Parser(std::span<const std::string_view> args) : m_args(args) {}
+} // namespace
 
-    ParsedArguments parse();
-
-private:
-    // The value of option `name` at m_args[i], from "--name=value" or the next
-    // argument; nullopt when it is missing.
-    std::optional<std::string_view> valueOf(std::string_view name, std::size_t &i) const
-    {
-        const std::string_view arg = m_args[i];
-        if (arg.size() > name.size() && arg[name.size()] == '=')
-            return arg.substr(name.size() + 1);
-        if (i + 1 >= m_args.size())
-            return std::nullopt;
-        return m_args[++i];
-    }
-
-    std::span<const std::string_view> m_args;
-};
-
-bool IsOption(std::string_view arg, std::string_view name)
-{
-    return arg == name ||
-           (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
-}
-
-ParsedArguments Parser::parse()
+ParsedArguments ParseArguments(std::span<const std::string_view> args)
 {
     ParsedArguments parsed;
     Arguments &a = parsed.arguments;
+    bool csv = false;
+    bool delimiterGiven = false;
+    using Value = std::optional<std::string_view>;
+    using Problem = std::optional<std::string>;
+    const OptionSpec specs[] = {
+        {{"--help", "-h"},
+         OptionValue::None,
+         [&](Value) -> Problem {
+             a.mode = Mode::Help;
+             return std::nullopt;
+         },
+         true},
+        {{"--version"},
+         OptionValue::None,
+         [&](Value) -> Problem {
+             a.mode = Mode::Version;
+             return std::nullopt;
+         },
+         true},
+        {{"--separateur"},
+         OptionValue::Required,
+         [&](Value value) -> Problem {
+             if (!value)
+                 return "--separateur attend " + std::string(kSeparatorValues);
+             if (*value != "," && *value != ".")
+                 return "--separateur attend " + std::string(kSeparatorValues) + ", pas '" +
+                        EscapeControls(*value) + "'";
+             a.decimalSeparator = (*value)[0];
+             return std::nullopt;
+         }},
+        {{"--delimiteur"},
+         OptionValue::Required,
+         [&](Value value) -> Problem {
+             const auto delimiter = value ? DelimiterOf(*value) : std::nullopt;
+             if (!delimiter)
+                 return DelimiterProblem(value ? &*value : nullptr);
+             a.delimiter = *delimiter;
+             delimiterGiven = true;
+             return std::nullopt;
+         }},
+        {{"--analyse"},
+         OptionValue::None,
+         [&](Value) -> Problem {
+             if (!a.criteria)
+                 a.criteria = &calc::DefaultQtcCriteriaSet();
+             return std::nullopt;
+         }},
+        {{"--criteres"},
+         OptionValue::Required,
+         [&](Value name) -> Problem {
+             if (!name)
+                 return "--criteres attend un nom : " + CriteriaNames();
+             a.criteria = calc::FindQtcCriteriaSet(*name);
+             if (!a.criteria) {
+                 a.criteria = calc::FindRenamedQtcCriteriaSet(*name);
+                 if (a.criteria)
+                     parsed.notes.push_back(
+                         "note : '" + std::string(*name) + "' se nomme d\u00e9sormais '" +
+                         std::string(a.criteria->shortName) +
+                         "' (ses seuils sont ceux des recommandations ESC 2015)");
+             }
+             if (!a.criteria)
+                 return "crit\u00e8res inconnus '" + EscapeControls(*name) + "' (" +
+                        CriteriaNames() + ")";
+             return std::nullopt;
+         }},
+        {{"--csv"},
+         OptionValue::Optional,
+         [&](Value file) -> Problem {
+             if (csv)
+                 return std::string("--csv donn\u00e9 deux fois");
+             csv = true;
+             if (file)
+                 a.csvFile = std::string(*file);
+             return std::nullopt;
+         }},
+    };
+    OptionParse options = ParseOptions(args, specs);
+    if (!options.error.empty() || options.ended) {
+        parsed.error = std::move(options.error);
+        return parsed;
+    }
+    a.values.assign(options.positional.begin(), options.positional.end());
+
     const auto fail = [&parsed](std::string message) {
         parsed.error = std::move(message);
         return parsed;
     };
-    bool csv = false;
-    bool delimiterGiven = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < m_args.size(); ++i) {
-        const std::string_view arg = m_args[i];
-        const bool isOption = !optionsEnded && arg.size() > 2 && arg.starts_with("--");
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            a.mode = Mode::Help;
-            return parsed;
-        } else if (!optionsEnded && arg == "--version") {
-            a.mode = Mode::Version;
-            return parsed;
-        } else if (isOption && IsOption(arg, "--separateur")) {
-            const auto value = valueOf("--separateur", i);
-            if (!value)
-                return fail("--separateur attend " + std::string(kSeparatorValues));
-            if (*value != "," && *value != ".")
-                return fail("--separateur attend " + std::string(kSeparatorValues) + ", pas '" +
-                            calc::EscapeControls(*value) + "'");
-            a.decimalSeparator = (*value)[0];
-        } else if (isOption && IsOption(arg, "--delimiteur")) {
-            const auto value = valueOf("--delimiteur", i);
-            if (!value)
-                return fail(DelimiterProblem(nullptr));
-            const auto delimiter = DelimiterOf(*value);
-            if (!delimiter)
-                return fail(DelimiterProblem(&*value));
-            a.delimiter = *delimiter;
-            delimiterGiven = true;
-        } else if (isOption && arg == "--analyse") {
-            if (!a.criteria)
-                a.criteria = &calc::DefaultQtcCriteriaSet();
-        } else if (isOption && IsOption(arg, "--criteres")) {
-            const auto name = valueOf("--criteres", i);
-            if (!name)
-                return fail("--criteres attend un nom : " + CriteriaNames());
-            a.criteria = calc::FindQtcCriteriaSet(*name);
-            if (!a.criteria) {
-                a.criteria = calc::FindRenamedQtcCriteriaSet(*name);
-                if (a.criteria)
-                    parsed.notes.push_back("note : '" + std::string(*name) +
-                                           "' se nomme d\u00e9sormais '" +
-                                           std::string(a.criteria->shortName) +
-                                           "' (ses seuils sont ceux des recommandations ESC 2015)");
-            }
-            if (!a.criteria)
-                return fail("crit\u00e8res inconnus '" + calc::EscapeControls(*name) + "' (" +
-                            CriteriaNames() + ")");
-        } else if (isOption && arg == "--csv") {
-            if (csv)
-                return fail("--csv donn\u00e9 deux fois");
-            csv = true;
-            if (i + 1 < m_args.size()) {
-                const std::string_view next = m_args[i + 1];
-                if (next == "-" || !next.starts_with("--")) {
-                    a.csvFile = std::string(next);
-                    ++i;
-                }
-            }
-        } else if (isOption) {
-            return fail("option inconnue '" + calc::EscapeControls(arg) + "'");
-        } else {
-            a.values.emplace_back(arg);
-        }
-    }
-
     if (csv) {
         a.mode = Mode::Batch;
         if (!a.values.empty())
@@ -128,13 +118,6 @@ ParsedArguments Parser::parse()
     if (a.values.size() != 4)
         return fail("il faut quatre valeurs : SEXE FREQUENCE QT_MAX QT_MIN");
     return parsed;
-}
-
-} // namespace
-
-ParsedArguments ParseArguments(std::span<const std::string_view> args)
-{
-    return Parser(args).parse();
 }
 
 std::optional<char> DelimiterOf(std::string_view value)
@@ -150,7 +133,7 @@ std::string DelimiterProblem(const std::string_view *value)
 {
     std::string problem = "--delimiteur attend " + std::string(kDelimiterValues);
     if (value)
-        problem += ", pas '" + calc::EscapeControls(*value) + "'";
+        problem += ", pas '" + EscapeControls(*value) + "'";
     return problem;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Batch.h"
 
+#include "calc/MeasureInput.h"
 #include "cli/Csv.h"
+#include "cli/Messages.h"
 #include "cli/ResultColumns.h"
 
 #include <array>
@@ -249,10 +251,11 @@ std::string BatchRun::rowReasons()
         const auto value = [&](Column c) -> std::string_view {
             return m_where[c] < count ? m_record.field(m_where[c]) : std::string_view();
         };
-        const std::string bad =
-            ReadMeasures(value(kSex), value(kHr), value(kQtMax), value(kQtMin), m_measures);
-        if (!bad.empty())
-            AddReason(reasons, bad);
+        const MeasureTexts texts = {value(kSex), value(kHr), value(kQtMax), value(kQtMin)};
+        const MeasureErrors errors =
+            ReadMeasures(texts[0], texts[1], texts[2], texts[3], m_measures);
+        if (!errors.empty())
+            AddReason(reasons, MeasureErrorsText(errors, texts));
     }
     return reasons;
 }

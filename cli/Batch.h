@@ -3,7 +3,6 @@
 
 // The CSV batch of the command-line calculator.
 
-#include "calc/MeasureInput.h"
 #include "calc/QTCalculation.h"
 #include "cli/Analyser.h"
 #include "cli/Io.h"
@@ -18,12 +17,6 @@ namespace tolvenar::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadRows = 1;
 inline constexpr int kExitUnusable = 2;
-
-// The measures are read as in calc/MeasureInput.h.
-using calc::AddReason;
-using calc::FoldCase;
-using calc::ReadMeasures;
-using calc::SexItemText;
 
 struct BatchOptions
 {

@@ -3,24 +3,38 @@
 
 #include "cli/Csv.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace tolvenar::cli {
 
 ResultColumns::ResultColumns(char decimalSeparator, char delimiter, const Analyser *analyser)
-    : m_decimalSeparator(decimalSeparator), m_delimiter(delimiter), m_analyser(analyser)
+    : m_decimalSeparator(decimalSeparator), m_delimiter(delimiter), m_analyser(analyser),
+      // The result texts hold digits, a sign and the decimal separator (and,
+      // for a value that is not whole, an exponent): only the separator can
+      // be a delimiter, and none is a quote or a line end.
+      m_quoteTexts(decimalSeparator == delimiter)
 {
 }
 
 void ResultColumns::appendTo(std::string &line, const calc::TQTMeasures &m)
 {
-    calc::CalculateQT(m, m_results, m_texts, m_decimalSeparator);
-    for (int f = 0; f < calc::QTFieldCount; ++f) {
-        const std::string &text = m_texts[static_cast<calc::QTField>(f)];
-        // Numbers rarely need quotes: the check in line, the quoting apart.
-        if (NeedsCsvQuotes(text, m_delimiter))
-            AppendCsvField(line, text, m_delimiter);
-        else
-            line.append(text);
-        line += m_delimiter;
+    calc::CalculateQT(m, m_results, m_texts, m_decimalSeparator, m_delimiter);
+    const std::string_view joined = m_texts.joined();
+    if (!m_quoteTexts) {
+        line += joined;
+    } else {
+        // Only the texts that may hold the separator are looked at.
+        std::size_t from = 0;
+        for (std::uint64_t bits = m_texts.fractional; bits != 0; bits &= bits - 1) {
+            const int f = std::countr_zero(bits);
+            const std::size_t start = m_texts.start[static_cast<std::size_t>(f)];
+            line.append(joined.substr(from, start - from));
+            AppendCsvField(line, m_texts[static_cast<calc::QTField>(f)], m_delimiter);
+            line += m_delimiter;
+            from = m_texts.start[static_cast<std::size_t>(f) + 1];
+        }
+        line.append(joined.substr(from));
     }
     if (!m_analyser)
         return;

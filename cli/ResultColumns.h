@@ -28,7 +28,8 @@ private:
     char m_delimiter;
     const Analyser *m_analyser;
     calc::TQTResults m_results;
-    calc::TQTTexts m_texts;
+    bool m_quoteTexts; // some result texts hold the delimiter
+    calc::TQTTextLine m_texts;
     std::string m_analysed; // the analysis columns, for another delimiter than ','
 };
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/SingleRun.h"
 
+#include "calc/MeasureInput.h"
 #include "cli/Batch.h"
+#include "cli/Messages.h"
 
 namespace tolvenar::cli {
 
@@ -9,10 +11,11 @@ int RunSingle(const std::vector<std::string> &values, char decimalSeparator,
               const Analyser *analyser, ByteSink &out, ByteSink &diagnostics)
 {
     calc::TQTMeasures measures;
-    const std::string reasons =
-        ReadMeasures(values.at(0), values.at(1), values.at(2), values.at(3), measures);
-    if (!reasons.empty()) {
-        diagnostics.write("tolvenar-calc : " + reasons + "\n");
+    const MeasureTexts given = {values.at(0), values.at(1), values.at(2), values.at(3)};
+    const calc::MeasureErrors errors =
+        calc::ReadMeasures(given[0], given[1], given[2], given[3], measures);
+    if (!errors.empty()) {
+        diagnostics.write("tolvenar-calc : " + MeasureErrorsText(errors, given) + "\n");
         return kExitUnusable;
     }
     calc::TQTResults results;

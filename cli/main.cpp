@@ -12,6 +12,7 @@
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
 #include "cli/Io.h"
+#include "cli/Messages.h"
 #include "cli/SingleRun.h"
 
 #include <cerrno>
@@ -122,7 +123,7 @@ int Program::batch(const std::optional<std::string> &file, const cli::BatchOptio
         cli::FdSource in(STDIN_FILENO);
         return cli::RunBatch(in, m_out, m_err, options);
     }
-    const std::string shown = "'" + calc::EscapeControls(*file) + "'";
+    const std::string shown = "'" + cli::EscapeControls(*file) + "'";
     const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return unusable("impossible de lire " + shown + " : " + cli::FrenchReason(errno));

@@ -108,6 +108,15 @@ int exportTypeOfName(const QString &fileName);
 // A fresh filter of the dialog's file-type index (1 to 8) bound to `fileName`.
 std::unique_ptr<QRExportFilter> createExportFilter(int filterIndex, const QString &fileName);
 
+inline QString exportSuffix(ExportType type)
+{
+    return exportSuffix(static_cast<int>(type));
+}
+inline std::unique_ptr<QRExportFilter> createExportFilter(ExportType type, const QString &fileName)
+{
+    return createExportFilter(static_cast<int>(type), fileName);
+}
+
 // Generates the report into the filter and writes the file whole or not at
 // all (WriteWholeFile): a failure never leaves a truncated or temporary file
 // nor touches an existing one. Throws std::runtime_error (French, UTF-8)

@@ -13,8 +13,10 @@
 #include "calc/QTCalculation.h"
 #include "calc/detail/TextShortcuts.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,11 +91,43 @@ void CalculateSexGroup(const SexConstants &c, long double rr, long double sqrtRr
     r.SHIPLEY2 = Math::Truncate(sqrtRr * c.shipleyK);
 }
 
+// Where each field's text comes from, in field order.
+enum class TextSource : unsigned char
+{
+    ShownRr, // RR truncated to whole ms
+    Result,  // a stored result
+    MaxCor,  // QT max / Fridericia
+    QtIndex, // QT max / predicted Rautaharju
+};
+struct FieldText
+{
+    TextSource source;
+    double TQTResults::*result; // for TextSource::Result
+};
+inline constexpr std::array<FieldText, QTFieldCount> kFieldTexts = [] {
+    std::array<FieldText, QTFieldCount> texts{};
+    for (const auto &[field, result] : kResultTexts)
+        texts[static_cast<std::size_t>(field)] = {TextSource::Result, result};
+    for (const auto &[field, result] : kSexGroupTexts)
+        texts[static_cast<std::size_t>(field)] = {TextSource::Result, result};
+    texts[static_cast<std::size_t>(QTField::EDITINTERVALLE)] = {TextSource::ShownRr, nullptr};
+    texts[static_cast<std::size_t>(QTField::EditMAXCOR)] = {TextSource::MaxCor, nullptr};
+    texts[static_cast<std::size_t>(QTField::EditQTINDEX)] = {TextSource::QtIndex, nullptr};
+    return texts;
+}();
+
+// What the texts need beyond the stored results.
+struct RunTextValues
+{
+    double shownRr;
+    long double maxCor;
+    long double qtIndex;
+};
+
 // Every value first, then every text: the formulas then run without a call
 // between them, which on the x87 stack would spill and reload each live value.
 // Only the two ratios read earlier results, and they come after them.
-template <class Math>
-void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char decimalSeparator)
+template <class Math> RunTextValues ComputeQTWith(const TQTMeasures &m, TQTResults &r)
 {
     using ld = long double;
     const ld hr = m.FREQUENCE;
@@ -176,15 +210,66 @@ void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char deci
     r.WOHLFART = truncate(((hr - 60) * 1.23L) + qtMax);
     r.YOSHINAGA = truncate(qtMax / powRr(0.31L));
 
-    WriteQTValue(t[QTField::EDITINTERVALLE], shownRr, decimalSeparator);
-    for (const auto &[field, result] : kResultTexts)
-        WriteQTValue(t[field], r.*result, decimalSeparator);
-    if (male || female) {
-        for (const auto &[field, result] : kSexGroupTexts)
-            WriteQTValue(t[field], r.*result, decimalSeparator);
+    return {shownRr, maxCor, qtIndex};
+}
+
+// One run, its 40 texts side by side in `line`.
+template <class Math>
+void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, char decimalSeparator,
+                     char separator)
+{
+    const RunTextValues v = ComputeQTWith<Math>(m, r);
+    char *const first = line.chars.data();
+    char *p = first;
+    std::uint64_t fractional = 0;
+    const auto value = [&](double x, std::size_t f) {
+        if (IsWholeText(x))
+            return PutWholeText(p, static_cast<long long>(x));
+        fractional |= std::uint64_t{1} << f;
+        return PutQTValueGeneral(p, x, decimalSeparator);
+    };
+    for (std::size_t f = 0; f < kFieldTexts.size(); ++f) {
+        line.start[f] = static_cast<std::uint16_t>(p - first);
+        const FieldText &text = kFieldTexts[f];
+        switch (text.source) {
+        case TextSource::ShownRr:
+            p = value(v.shownRr, f);
+            break;
+        case TextSource::Result:
+            p = value(r.*text.result, f);
+            break;
+        case TextSource::MaxCor:
+            fractional |= std::uint64_t{1} << f;
+            p = PutQTRatio(p, v.maxCor, decimalSeparator);
+            break;
+        case TextSource::QtIndex:
+            fractional |= std::uint64_t{1} << f;
+            p = PutQTRatio(p, v.qtIndex, decimalSeparator);
+            break;
+        }
+        *p++ = separator;
     }
-    WriteQTRatio(t[QTField::EditMAXCOR], maxCor, decimalSeparator);
-    WriteQTRatio(t[QTField::EditQTINDEX], qtIndex, decimalSeparator);
+    line.fractional = fractional;
+    line.start[QTFieldCount] = static_cast<std::uint16_t>(p - first);
+}
+
+// One run, its texts written over `t`; the sex group only when the run has a sex.
+template <class Math>
+void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTexts &t, char decimalSeparator)
+{
+    TQTTextLine line;
+    CalculateQTWith<Math>(m, r, line, decimalSeparator, ' ');
+    const bool sexKnown = m.SEX == "Masculin" || m.SEX == "F\u00e9minin";
+    for (int f = 0; f < QTFieldCount; ++f) {
+        const auto field = static_cast<QTField>(f);
+        bool inSexGroup = false;
+        for (const auto &[groupField, result] : kSexGroupTexts)
+            inSexGroup = inSexGroup || groupField == field;
+        if (inSexGroup && !sexKnown)
+            continue;
+        const std::string_view text = line[field];
+        AssignText(t[field], text.data(), text.size());
+    }
 }
 
 } // namespace tolvenar::calc::detail

@@ -96,17 +96,7 @@ class ReadMeasure : public ::testing::TestWithParam<MeasureCase>
 TEST_P(ReadMeasure, DecimalThirtyTwoBitInteger)
 {
     const MeasureCase &c = GetParam();
-    if (c.value) {
-        EXPECT_EQ(ParseMeasure(c.text), *c.value);
-        return;
-    }
-    try {
-        ParseMeasure(c.text);
-        FAIL() << "accepted '" << c.text << "'";
-    } catch (const ConversionError &e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "'" + std::string(c.text) + "' n'est pas une valeur enti\u00e8re correcte");
-    }
+    EXPECT_EQ(ParseMeasure(c.text), c.value);
 }
 
 const MeasureCase kMeasures[] = {

@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 using namespace tolvenar;
 using tolvenar::ui::SpinEditInteger;
@@ -239,14 +240,22 @@ private slots:
         QCOMPARE(s->value(), afterClick);
         QCOMPARE(QApplication::focusWidget(), s->editor());
         QVERIFY(QApplication::activePopupWidget() == nullptr); // no edit menu
+        // The results follow each key, read from a field the key's value
+        // changes: at 60 beats/min (RR 1000 ms) Bazett's QTc is the QT max
+        // itself, and the dispersion is QT max 400 less QT min.
+        const auto result = [&spin](int value) {
+            if (spin == QLatin1String("EDITFREQUENCE"))
+                return std::pair(QStringLiteral("EDITINTERVALLE"), QString::number(60000 / value));
+            if (spin == QLatin1String("EDITMAXIMAL"))
+                return std::pair(QStringLiteral("EDITBAZETT"), QString::number(value));
+            return std::pair(QStringLiteral("EditDISPERSION"), QString::number(400 - value));
+        };
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(s->value(), afterUp);
+        QCOMPARE(m_form->fieldText(result(afterUp).first), result(afterUp).second);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QCOMPARE(s->value(), afterDown);
-        // The results follow the keys.
-        QCOMPARE(m_form->fieldText(QStringLiteral("EDITINTERVALLE")),
-                 spin == QLatin1String("EDITFREQUENCE") ? QString::number(60000 / afterDown)
-                                                        : QStringLiteral("1000"));
+        QCOMPARE(m_form->fieldText(result(afterDown).first), result(afterDown).second);
     }
 
     void theSexListDropsBelowItsField_data()

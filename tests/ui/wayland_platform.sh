@@ -25,21 +25,36 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; for f in "$work"/*.log; do echo "== $f" >&2; tail -20 "$f" >&2; done; exit 1; }
+# Polls a condition until it holds; false only if it never did within a
+# minute, far beyond any start on a busy machine (the test's own limit is
+# the bound that matters).
+wait_until() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
 
 export XDG_RUNTIME_DIR=$work
 weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 \
   --no-config >"$work/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -S "$work/wayland-test" ] && break; sleep 0.1; done
-[ -S "$work/wayland-test" ] || fail "weston did not start"
+wait_until test -S "$work/wayland-test" || fail "weston did not start"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+wait_until test -s "$work/display" || fail "Xvfb did not start"
 display=":$(tr -dc 0-9 <"$work/display")"
-[ "$display" != ":" ] || fail "Xvfb did not start"
-for _ in $(seq 100); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+wait_until env DISPLAY="$display" xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer"
 
+
+# Whether the log shows a toplevel given its title and then committed: a
+# client sets a toplevel up (title, application id) before its first commit.
+shown_on_wayland() {
+  awk '/get_toplevel/ { toplevel = 1 } /xdg_toplevel@[0-9]*\.set_title/ { titled = toplevel }
+       titled && /wl_surface@[0-9]*\.commit\(/ { found = 1; exit } END { exit !found }' "$1"
+}
 
 # Runs the program for a while with WAYLAND_DEBUG on (the Wayland client
 # library then logs every request it sends), and reports where its window went.
@@ -59,19 +74,21 @@ run() {
   on_x=no
   on_wayland=no
   x_class=""
-  for _ in $(seq 100); do
+  # Until its window shows on one of the two, or it ends. The platform is
+  # chosen once, before any window: a window shown on one never shows on
+  # the other afterwards.
+  local deadline=$((SECONDS + 60))
+  while [ $SECONDS -lt $deadline ]; do
     local window
     if [ -n "$x" ] && window=$(DISPLAY=$x xdotool search --onlyvisible --name '^ TOLVENAR' 2>/dev/null); then
       on_x=yes
       x_class=$(DISPLAY=$x xprop -id "$(head -1 <<<"$window")" WM_CLASS | sed 's/^[^=]*= //')
     fi
-    grep -q 'xdg_toplevel@[0-9]*\.set_title' "$work/$name.log" && on_wayland=yes
+    shown_on_wayland "$work/$name.log" && on_wayland=yes
     [ $on_x = yes ] || [ $on_wayland = yes ] && break
     kill -0 $app 2>/dev/null || break
-    sleep 0.1
+    sleep 0.05
   done
-  sleep 0.5 # long enough to show a window on the other one by mistake
-  grep -q 'xdg_toplevel@[0-9]*\.set_title' "$work/$name.log" && on_wayland=yes
   kill -0 $app 2>/dev/null || fail "$name: the program ended on its own"
   kill $app
   wait $app 2>/dev/null || true
