@@ -81,13 +81,28 @@ std::vector<float> MedianBeat(const std::vector<float> &x, std::span<const long>
 {
     const long len = pre + post;
     std::vector<float> out(static_cast<std::size_t>(len), 0.0f);
-    std::vector<float> column(rs.size());
     const long from = std::max(0L, only.from), to = only.to < 0 ? len : std::min(len, only.to);
-    for (long t = from; t < to; ++t) {
-        for (std::size_t b = 0; b < rs.size(); ++b)
-            column[b] = x[static_cast<std::size_t>(rs[b] - pre + t)] -
-                        (offsets.empty() ? 0.0f : offsets[b]);
-        out[static_cast<std::size_t>(t)] = MedianOf(column);
+    auto offset = [&](std::size_t b) { return offsets.empty() ? 0.0f : offsets[b]; };
+    if (rs.empty() || rs.size() > kMaxSortedRows) {
+        std::vector<float> column(rs.size());
+        for (long t = from; t < to; ++t) {
+            for (std::size_t b = 0; b < rs.size(); ++b)
+                column[b] = x[static_cast<std::size_t>(rs[b] - pre + t)] - offset(b);
+            out[static_cast<std::size_t>(t)] = MedianOf(column);
+        }
+        return out;
+    }
+    constexpr long kColumns = static_cast<long>(kMedianColumns);
+    MedianRows rows{};
+    for (long t = from; t < to; t += kColumns) {
+        const long width = std::min(kColumns, to - t);
+        for (std::size_t b = 0; b < rs.size(); ++b) {
+            const float *row = x.data() + (rs[b] - pre + t);
+            const float less = offset(b);
+            for (long j = 0; j < width; ++j)
+                rows[b].v[j] = row[j] - less;
+        }
+        ColumnMedians(rows, rs.size(), out.data() + t, static_cast<std::size_t>(width));
     }
     return out;
 }
