@@ -81,26 +81,30 @@ void FilterGroup(std::span<const std::span<const float>> signals, std::span<cons
     const long pad = std::min<long>(n - 1, 600);
     const long total = n + 2 * pad;
     std::vector<double> x(static_cast<std::size_t>(total) * Lanes, 0.0);
-    for (std::size_t j = 0; j < signals.size(); ++j) {
-        const std::span<const float> in = signals[j];
-        auto at = [&](long i) -> double & { return x[static_cast<std::size_t>(i) * Lanes + j]; };
-        const double head = in.front(), tail = in.back();
-        for (long i = 0; i < pad; ++i)
-            at(i) = 2 * head - in[static_cast<std::size_t>(pad - i)];
-        for (long i = 0; i < n; ++i)
-            at(pad + i) = in[static_cast<std::size_t>(i)];
-        for (long i = 0; i < pad; ++i)
-            at(pad + n + i) = 2 * tail - in[static_cast<std::size_t>(n - 2 - i)];
-    }
+    // Row by row, a sample of every signal at a time: the rows are written in
+    // order rather than once a signal over the whole block.
+    const std::size_t count = signals.size();
+    auto row = [&](long i) { return x.data() + static_cast<std::size_t>(i) * Lanes; };
+    for (long i = 0; i < pad; ++i)
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::span<const float> in = signals[j];
+            row(i)[j] = 2.0 * in.front() - in[static_cast<std::size_t>(pad - i)];
+        }
+    for (long i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < count; ++j)
+            row(pad + i)[j] = signals[j][static_cast<std::size_t>(i)];
+    for (long i = 0; i < pad; ++i)
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::span<const float> in = signals[j];
+            row(pad + n + i)[j] = 2.0 * in.back() - in[static_cast<std::size_t>(n - 2 - i)];
+        }
     Run<Lanes>(x, total, sections, false);
     Run<Lanes>(x, total, sections, true);
-    for (std::size_t j = 0; j < signals.size(); ++j) {
-        std::vector<float> &o = out[j];
-        o.resize(static_cast<std::size_t>(n));
-        for (long i = 0; i < n; ++i)
-            o[static_cast<std::size_t>(i)] =
-                static_cast<float>(x[static_cast<std::size_t>(pad + i) * Lanes + j]);
-    }
+    for (std::size_t j = 0; j < count; ++j)
+        out[j].resize(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < count; ++j)
+            out[j][static_cast<std::size_t>(i)] = static_cast<float>(row(pad + i)[j]);
 }
 
 constexpr double kButterworthQ = 0.70710678118654752;
