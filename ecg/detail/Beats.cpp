@@ -69,24 +69,29 @@ std::vector<Candidate> Prune(std::vector<Candidate> c, double rateHz)
 
 } // namespace
 
+namespace {
+
+// Two rows into their minima and maxima, column by column; distinct rows
+// (restrict), so that the compiler takes a vector of columns at a time.
+void MinMax(float *__restrict lo, float *__restrict hi)
+{
+    for (std::size_t j = 0; j < kMedianColumns; ++j) {
+        const float a = lo[j], b = hi[j];
+        lo[j] = std::min(a, b);
+        hi[j] = std::max(a, b);
+    }
+}
+
+} // namespace
+
 void ColumnMedians(MedianRows &rows, std::size_t n, float *out, std::size_t width)
 {
     // An odd-even transposition sort, all minima and maxima and no branch to
     // mispredict, quicker than a selection at this size; the columns side by
     // side, so that each minimum and maximum serves several samples at once.
     for (std::size_t pass = 0; pass < n; ++pass)
-        for (std::size_t i = pass % 2; i + 1 < n; i += 2) {
-            // Whole rows in and out, so that the compiler sees no overlap
-            // and takes a vector of columns at a time.
-            const MedianRow a = rows[i], b = rows[i + 1];
-            MedianRow lo, hi;
-            for (std::size_t j = 0; j < kMedianColumns; ++j) {
-                lo.v[j] = std::min(a.v[j], b.v[j]);
-                hi.v[j] = std::max(a.v[j], b.v[j]);
-            }
-            rows[i] = lo;
-            rows[i + 1] = hi;
-        }
+        for (std::size_t i = pass % 2; i + 1 < n; i += 2)
+            MinMax(rows[i].v, rows[i + 1].v);
     const std::size_t mid = n / 2;
     for (std::size_t j = 0; j < width; ++j)
         out[j] = n % 2 ? rows[mid].v[j] : (rows[mid - 1].v[j] + rows[mid].v[j]) / 2;
