@@ -76,6 +76,18 @@ std::vector<float> Cut(const std::vector<float> &x, const Window &w)
     return std::vector<float>(x.begin() + w.start, x.begin() + w.start + w.length);
 }
 
+namespace {
+
+// A block of a beat, less its offset; from and to distinct (restrict), so
+// that the compiler takes a vector at a time.
+void CopyLess(const float *__restrict from, float less, float *__restrict to)
+{
+    for (std::size_t j = 0; j < kMedianColumns; ++j)
+        to[j] = from[j] - less;
+}
+
+} // namespace
+
 std::vector<float> MedianBeat(const std::vector<float> &x, std::span<const long> rs, long pre,
                               long post, std::span<const float> offsets, Span only)
 {
@@ -98,9 +110,11 @@ std::vector<float> MedianBeat(const std::vector<float> &x, std::span<const long>
         const long width = std::min(kColumns, to - t);
         for (std::size_t b = 0; b < rs.size(); ++b) {
             const float *row = x.data() + (rs[b] - pre + t);
-            const float less = offset(b);
-            for (long j = 0; j < width; ++j)
-                rows[b].v[j] = row[j] - less;
+            if (width == kColumns)
+                CopyLess(row, offset(b), rows[b].v);
+            else
+                for (long j = 0; j < width; ++j)
+                    rows[b].v[j] = row[j] - offset(b);
         }
         ColumnMedians(rows, rs.size(), out.data() + t, static_cast<std::size_t>(width));
     }
