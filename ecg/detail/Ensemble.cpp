@@ -39,8 +39,13 @@ Strip PrepareStrip(const LeadGroup &strip)
         const Lead &lead = strip.leads[l];
         const std::span<const float> x(lead.samples.data(),
                                        lead.samples.empty() ? 0 : std::size_t(s.length));
-        const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
-        const bool present = !x.empty() && *hi - *lo >= kFlatLeadUv;
+        // The lead's range by minima and maxima, without a branch to guess.
+        float lo = x.empty() ? 0.0f : x.front(), hi = lo;
+        for (const float v : x) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        const bool present = !x.empty() && hi - lo >= kFlatLeadUv;
         s.present.push_back(present);
         std::vector<std::uint32_t> clipped = lead.clippedSamples;
         std::sort(clipped.begin(), clipped.end());
