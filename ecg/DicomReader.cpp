@@ -175,21 +175,28 @@ std::optional<ReadError> ReadGroup(DcmItem &group, LeadGroup &out)
         const double offset = baseline * perUnit;
 
         lead.samples.resize(samples);
-        for (Uint32 s = 0; s < samples; ++s) {
-            const std::size_t at = std::size_t{s} * channels + c;
-            long long raw = 0;
-            if (encoding.bytes == 2) {
-                const Uint16 word =
-                    words ? words[at]
-                          : static_cast<Uint16>(bytes8[2 * at] | bytes8[2 * at + 1] << 8);
-                raw = encoding.isSigned ? static_cast<Sint16>(word) : word;
-            } else {
-                raw = encoding.isSigned ? static_cast<Sint8>(bytes8[at]) : bytes8[at];
+        // One loop for each encoding, so that the loop over the samples tests
+        // none of it.
+        const auto decode = [&](auto rawAt) {
+            for (Uint32 s = 0; s < samples; ++s) {
+                const long long raw = rawAt(std::size_t{s} * channels + c);
+                if (raw <= low || raw >= high)
+                    lead.clippedSamples.push_back(s);
+                lead.samples[s] = static_cast<float>(static_cast<double>(raw) * scale + offset);
             }
-            if (raw <= low || raw >= high)
-                lead.clippedSamples.push_back(s);
-            lead.samples[s] = static_cast<float>(static_cast<double>(raw) * scale + offset);
-        }
+        };
+        const auto word = [&](std::size_t at) {
+            return words ? words[at]
+                         : static_cast<Uint16>(bytes8[2 * at] | bytes8[2 * at + 1] << 8);
+        };
+        if (encoding.bytes == 2 && encoding.isSigned)
+            decode([&](std::size_t at) -> long long { return static_cast<Sint16>(word(at)); });
+        else if (encoding.bytes == 2)
+            decode([&](std::size_t at) -> long long { return word(at); });
+        else if (encoding.isSigned)
+            decode([&](std::size_t at) -> long long { return static_cast<Sint8>(bytes8[at]); });
+        else
+            decode([&](std::size_t at) -> long long { return bytes8[at]; });
     }
     return std::nullopt;
 }

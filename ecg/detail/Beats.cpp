@@ -69,26 +69,47 @@ std::vector<Candidate> Prune(std::vector<Candidate> c, double rateHz)
 
 } // namespace
 
+namespace {
+
+// Two rows into their minima and maxima, column by column; distinct rows
+// (restrict), so that the compiler takes a vector of columns at a time.
+void MinMax(float *__restrict lo, float *__restrict hi)
+{
+    for (std::size_t j = 0; j < kMedianColumns; ++j) {
+        const float a = lo[j], b = hi[j];
+        lo[j] = std::min(a, b);
+        hi[j] = std::max(a, b);
+    }
+}
+
+} // namespace
+
+void ColumnMedians(MedianRows &rows, std::size_t n, float *out, std::size_t width)
+{
+    // An odd-even transposition sort, all minima and maxima and no branch to
+    // mispredict, quicker than a selection at this size; the columns side by
+    // side, so that each minimum and maximum serves several samples at once.
+    for (std::size_t pass = 0; pass < n; ++pass)
+        for (std::size_t i = pass % 2; i + 1 < n; i += 2)
+            MinMax(rows[i].v, rows[i + 1].v);
+    const std::size_t mid = n / 2;
+    for (std::size_t j = 0; j < width; ++j)
+        out[j] = n % 2 ? rows[mid].v[j] : (rows[mid - 1].v[j] + rows[mid].v[j]) / 2;
+}
+
 float MedianOf(std::span<float> values)
 {
     if (values.empty())
         return 0;
-    const std::size_t mid = values.size() / 2;
-    // A median beat takes the median of a dozen values a thousand times over:
-    // there an odd-even transposition sort, all minima and maxima and no
-    // branch to mispredict, is quicker than a selection.
-    if (values.size() <= 16) {
-        const std::size_t n = values.size();
-        float v[16];
-        std::copy(values.begin(), values.end(), v);
-        for (std::size_t pass = 0; pass < n; ++pass)
-            for (std::size_t i = pass % 2; i + 1 < n; i += 2) {
-                const float a = v[i], b = v[i + 1];
-                v[i] = std::min(a, b);
-                v[i + 1] = std::max(a, b);
-            }
-        return n % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+    if (values.size() <= kMaxSortedRows) {
+        MedianRows rows{};
+        for (std::size_t b = 0; b < values.size(); ++b)
+            rows[b].v[0] = values[b];
+        float median;
+        ColumnMedians(rows, values.size(), &median, 1);
+        return median;
     }
+    const std::size_t mid = values.size() / 2;
     std::nth_element(values.begin(), values.begin() + static_cast<long>(mid), values.end());
     const float upper = values[mid];
     if (values.size() % 2)

@@ -4,6 +4,8 @@
 // Internal to the delineator, not part of the ecg API: where the QRS
 // complexes are on the strip, in samples.
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -23,5 +25,19 @@ double MedianInterval(std::span<const long> peaks);
 // The median of values (the mean of the middle two for an even count);
 // reorders them.
 float MedianOf(std::span<float> values);
+
+// Up to kMaxSortedRows values in each of kMedianColumns columns: a median beat
+// takes the median of a dozen values a thousand times over, a column a sample.
+inline constexpr std::size_t kMaxSortedRows = 16;
+inline constexpr std::size_t kMedianColumns = 8;
+struct MedianRow
+{
+    float v[kMedianColumns];
+};
+using MedianRows = std::array<MedianRow, kMaxSortedRows>;
+
+// The median of rows[0, n).v[j] into out[j], for each column j < width, as
+// MedianOf gives it; n in 1 .. kMaxSortedRows. Reorders the rows' values.
+void ColumnMedians(MedianRows &rows, std::size_t n, float *out, std::size_t width);
 
 } // namespace tolvenar::ecg::detail

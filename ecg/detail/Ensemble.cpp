@@ -39,8 +39,13 @@ Strip PrepareStrip(const LeadGroup &strip)
         const Lead &lead = strip.leads[l];
         const std::span<const float> x(lead.samples.data(),
                                        lead.samples.empty() ? 0 : std::size_t(s.length));
-        const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
-        const bool present = !x.empty() && *hi - *lo >= kFlatLeadUv;
+        // The lead's range by minima and maxima, without a branch to guess.
+        float lo = x.empty() ? 0.0f : x.front(), hi = lo;
+        for (const float v : x) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        const bool present = !x.empty() && hi - lo >= kFlatLeadUv;
         s.present.push_back(present);
         std::vector<std::uint32_t> clipped = lead.clippedSamples;
         std::sort(clipped.begin(), clipped.end());
@@ -76,18 +81,47 @@ std::vector<float> Cut(const std::vector<float> &x, const Window &w)
     return std::vector<float>(x.begin() + w.start, x.begin() + w.start + w.length);
 }
 
+namespace {
+
+// A block of a beat, less its offset; from and to distinct (restrict), so
+// that the compiler takes a vector at a time.
+void CopyLess(const float *__restrict from, float less, float *__restrict to)
+{
+    for (std::size_t j = 0; j < kMedianColumns; ++j)
+        to[j] = from[j] - less;
+}
+
+} // namespace
+
 std::vector<float> MedianBeat(const std::vector<float> &x, std::span<const long> rs, long pre,
                               long post, std::span<const float> offsets, Span only)
 {
     const long len = pre + post;
     std::vector<float> out(static_cast<std::size_t>(len), 0.0f);
-    std::vector<float> column(rs.size());
     const long from = std::max(0L, only.from), to = only.to < 0 ? len : std::min(len, only.to);
-    for (long t = from; t < to; ++t) {
-        for (std::size_t b = 0; b < rs.size(); ++b)
-            column[b] = x[static_cast<std::size_t>(rs[b] - pre + t)] -
-                        (offsets.empty() ? 0.0f : offsets[b]);
-        out[static_cast<std::size_t>(t)] = MedianOf(column);
+    auto offset = [&](std::size_t b) { return offsets.empty() ? 0.0f : offsets[b]; };
+    if (rs.empty() || rs.size() > kMaxSortedRows) {
+        std::vector<float> column(rs.size());
+        for (long t = from; t < to; ++t) {
+            for (std::size_t b = 0; b < rs.size(); ++b)
+                column[b] = x[static_cast<std::size_t>(rs[b] - pre + t)] - offset(b);
+            out[static_cast<std::size_t>(t)] = MedianOf(column);
+        }
+        return out;
+    }
+    constexpr long kColumns = static_cast<long>(kMedianColumns);
+    MedianRows rows{};
+    for (long t = from; t < to; t += kColumns) {
+        const long width = std::min(kColumns, to - t);
+        for (std::size_t b = 0; b < rs.size(); ++b) {
+            const float *row = x.data() + (rs[b] - pre + t);
+            if (width == kColumns)
+                CopyLess(row, offset(b), rows[b].v);
+            else
+                for (long j = 0; j < width; ++j)
+                    rows[b].v[j] = row[j] - offset(b);
+        }
+        ColumnMedians(rows, rs.size(), out.data() + t, static_cast<std::size_t>(width));
     }
     return out;
 }

@@ -28,21 +28,24 @@ Biquad Normalised(double b0, double b1, double b2, double a0, double a1, double 
 constexpr std::size_t kMaxSections = 8;
 // Signals filtered side by side, one lane each: their recursions are
 // independent, so the processor runs them together where one alone would wait
-// on its own last result.
-constexpr std::size_t kLanes = 4;
+// on its own last result. Twelve lanes take a standard recording's leads in
+// one pass, fours the remainder and the recordings of a few leads.
+constexpr std::size_t kWideLanes = 12;
+constexpr std::size_t kNarrowLanes = 4;
 
-// The sections in cascade over interleaved lanes (kLanes values a sample),
+// The sections in cascade over interleaved lanes (Lanes values a sample),
 // forward or backward, direct form II transposed; each state set as if the
 // signal had stood at its first value forever: no step at the start.
+template <std::size_t Lanes>
 void Run(std::vector<double> &x, long samples, std::span<const Biquad> sections, bool backward)
 {
     const std::size_t count = std::min(sections.size(), kMaxSections);
     if (samples <= 0 || count == 0)
         return;
-    double z1[kMaxSections][kLanes], z2[kMaxSections][kLanes];
+    double z1[kMaxSections][Lanes], z2[kMaxSections][Lanes];
     const long first = backward ? samples - 1 : 0, step = backward ? -1 : 1;
-    for (std::size_t j = 0; j < kLanes; ++j) {
-        double u = x[static_cast<std::size_t>(first) * kLanes + j];
+    for (std::size_t j = 0; j < Lanes; ++j) {
+        double u = x[static_cast<std::size_t>(first) * Lanes + j];
         for (std::size_t k = 0; k < count; ++k) {
             const Biquad &s = sections[k];
             const double y = (s.b0 + s.b1 + s.b2) / (1 + s.a1 + s.a2) * u;
@@ -53,10 +56,10 @@ void Run(std::vector<double> &x, long samples, std::span<const Biquad> sections,
     }
     long t = first;
     for (long i = 0; i < samples; ++i, t += step) {
-        double *v = x.data() + static_cast<std::size_t>(t) * kLanes;
+        double *v = x.data() + static_cast<std::size_t>(t) * Lanes;
         for (std::size_t k = 0; k < count; ++k) {
             const Biquad s = sections[k];
-            for (std::size_t j = 0; j < kLanes; ++j) {
+            for (std::size_t j = 0; j < Lanes; ++j) {
                 const double in = v[j];
                 const double out = s.b0 * in + z1[k][j];
                 z1[k][j] = s.b1 * in - s.a1 * out + z2[k][j];
@@ -65,6 +68,43 @@ void Run(std::vector<double> &x, long samples, std::span<const Biquad> sections,
             }
         }
     }
+}
+
+// Signals of equal length n > 0, at most Lanes of them, into out.
+template <std::size_t Lanes>
+void FilterGroup(std::span<const std::span<const float>> signals, std::span<const Biquad> sections,
+                 std::vector<float> *out)
+{
+    const long n = static_cast<long>(signals.front().size());
+    // 600 samples of mirror (0.6 s at 1000 Hz, longer at lower rates)
+    // outlast the slowest section's transient, the 50 Hz notch's.
+    const long pad = std::min<long>(n - 1, 600);
+    const long total = n + 2 * pad;
+    std::vector<double> x(static_cast<std::size_t>(total) * Lanes, 0.0);
+    // Row by row, a sample of every signal at a time: the rows are written in
+    // order rather than once a signal over the whole block.
+    const std::size_t count = signals.size();
+    auto row = [&](long i) { return x.data() + static_cast<std::size_t>(i) * Lanes; };
+    for (long i = 0; i < pad; ++i)
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::span<const float> in = signals[j];
+            row(i)[j] = 2.0 * in.front() - in[static_cast<std::size_t>(pad - i)];
+        }
+    for (long i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < count; ++j)
+            row(pad + i)[j] = signals[j][static_cast<std::size_t>(i)];
+    for (long i = 0; i < pad; ++i)
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::span<const float> in = signals[j];
+            row(pad + n + i)[j] = 2.0 * in.back() - in[static_cast<std::size_t>(n - 2 - i)];
+        }
+    Run<Lanes>(x, total, sections, false);
+    Run<Lanes>(x, total, sections, true);
+    for (std::size_t j = 0; j < count; ++j)
+        out[j].resize(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < count; ++j)
+            out[j][static_cast<std::size_t>(i)] = static_cast<float>(row(pad + i)[j]);
 }
 
 constexpr double kButterworthQ = 0.70710678118654752;
@@ -93,44 +133,24 @@ std::vector<std::vector<float>> FilterEachZeroPhase(std::span<const std::span<co
                                                     std::span<const Biquad> sections)
 {
     std::vector<std::vector<float>> out(signals.size());
-    for (std::size_t g = 0; g < signals.size(); g += kLanes) {
-        const std::size_t lanes = std::min(kLanes, signals.size() - g);
-        const long n = static_cast<long>(signals[g].size());
-        bool same = n > 0;
-        for (std::size_t j = 1; j < lanes; ++j)
-            same = same && static_cast<long>(signals[g + j].size()) == n;
-        if (!same) { // one at a time
-            for (std::size_t j = 0; j < lanes; ++j)
-                out[g + j] = FilterZeroPhase(signals[g + j], sections);
-            continue;
-        }
-        // 600 samples of mirror (0.6 s at 1000 Hz, longer at lower rates)
-        // outlast the slowest section's transient, the 50 Hz notch's.
-        const long pad = std::min<long>(n - 1, 600);
-        const long total = n + 2 * pad;
-        std::vector<double> x(static_cast<std::size_t>(total) * kLanes, 0.0);
-        for (std::size_t j = 0; j < lanes; ++j) {
-            const std::span<const float> in = signals[g + j];
-            auto at = [&](long i) -> double & {
-                return x[static_cast<std::size_t>(i) * kLanes + j];
-            };
-            const double head = in.front(), tail = in.back();
-            for (long i = 0; i < pad; ++i)
-                at(i) = 2 * head - in[static_cast<std::size_t>(pad - i)];
-            for (long i = 0; i < n; ++i)
-                at(pad + i) = in[static_cast<std::size_t>(i)];
-            for (long i = 0; i < pad; ++i)
-                at(pad + n + i) = 2 * tail - in[static_cast<std::size_t>(n - 2 - i)];
-        }
-        Run(x, total, sections, false);
-        Run(x, total, sections, true);
-        for (std::size_t j = 0; j < lanes; ++j) {
-            std::vector<float> &o = out[g + j];
-            o.resize(static_cast<std::size_t>(n));
-            for (long i = 0; i < n; ++i)
-                o[static_cast<std::size_t>(i)] =
-                    static_cast<float>(x[static_cast<std::size_t>(pad + i) * kLanes + j]);
-        }
+    for (std::size_t g = 0; g < signals.size();) {
+        const std::size_t lanes = signals.size() - g >= kWideLanes
+                                      ? kWideLanes
+                                      : std::min(kNarrowLanes, signals.size() - g);
+        const std::span<const std::span<const float>> group = signals.subspan(g, lanes);
+        const std::size_t n = group.front().size();
+        const bool same = n > 0 && std::all_of(group.begin(), group.end(),
+                                               [&](const auto &x) { return x.size() == n; });
+        if (!same) // one at a time
+            for (std::size_t j = 0; j < lanes; ++j) {
+                if (!group[j].empty())
+                    FilterGroup<kNarrowLanes>(group.subspan(j, 1), sections, &out[g + j]);
+            }
+        else if (lanes == kWideLanes)
+            FilterGroup<kWideLanes>(group, sections, &out[g]);
+        else
+            FilterGroup<kNarrowLanes>(group, sections, &out[g]);
+        g += lanes;
     }
     return out;
 }

@@ -59,8 +59,9 @@ std::vector<double> SpatialVelocity(std::span<const std::vector<float>> leads, i
             v[static_cast<std::size_t>(t)] += s * s;
         }
     }
-    for (double &x : v)
-        x = std::sqrt(x);
+    // Zero outside [from, to): its root too.
+    for (long t = std::max(0L, from); t < (to < 0 ? n : std::min(n, to)); ++t)
+        v[static_cast<std::size_t>(t)] = std::sqrt(v[static_cast<std::size_t>(t)]);
     return v;
 }
 

@@ -82,7 +82,7 @@ void AnalyseHook::open(const QString &componentName)
     if (m_viewWindow.isNull()) {
         m_view = loadAnalyseLibrary()(&m_host, m_window);
         m_viewWindow = m_view->window();
-        placeOverMainWindow(m_viewWindow);
+        placeBesideMainWindow(m_viewWindow);
     }
     if (!componentName.isEmpty())
         m_view->selectFormula(componentName);
@@ -92,17 +92,22 @@ void AnalyseHook::open(const QString &componentName)
     w->activateWindow();
 }
 
-void AnalyseHook::placeOverMainWindow(QWidget *w) const
+void AnalyseHook::placeBesideMainWindow(QWidget *w) const
 {
-    // First opening only: later ones keep where the user left it. Placed by
-    // its outer frame, which the window manager adds around the position
-    // given for the client area.
+    // First opening only: later ones keep where the user left it. As large
+    // as the whole sheet where the screen has room, else the screen's work
+    // area (the sheet scrolls), and beside the main window rather than over
+    // it. Placed by its outer frame, which the window manager adds around
+    // the position given for the client area.
     const QMargins decoration = expectedDecoration(w).value_or(QMargins());
-    const QSize frame = w->size().grownBy(decoration);
     const QRect main = outerFrame(m_window);
-    QPoint topLeft = centredOver(main, frame);
-    if (const QScreen *screen = m_window->screen())
-        topLeft = keptOnScreen(topLeft, frame, screen->availableGeometry());
+    const QScreen *screen = m_window->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), w->sizeHint());
+    QSize client = w->sizeHint().boundedTo(available.size().shrunkBy(decoration));
+    client = client.expandedTo(w->minimumSize());
+    w->resize(client);
+    const QSize frame = client.grownBy(decoration);
+    const QPoint topLeft = besideWindow(main, frame, available);
     w->move(topLeft + QPoint(decoration.left(), decoration.top()));
 }
 

@@ -49,7 +49,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void placeOverMainWindow(QWidget *w) const;
+    void placeBesideMainWindow(QWidget *w) const;
 
     QWidget *m_window;
     AnalyseHost m_host;

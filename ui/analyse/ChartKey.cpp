@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+
 namespace tolvenar::ui {
 
 ChartKey::ChartKey(const QFont &font, QWidget *parent) : QWidget(parent), m_layouts(font)
@@ -23,9 +25,25 @@ void ChartKey::setEntries(const std::vector<KeyEntry> &entries)
 
 namespace {
 
-QString markWords(KeyMark mark)
+QString lineWords(Qt::PenStyle style)
 {
-    switch (mark) {
+    switch (style) {
+    case Qt::SolidLine:
+        return QStringLiteral("trait");
+    case Qt::DotLine:
+        return QStringLiteral("pointillés");
+    case Qt::DashDotLine:
+        return QStringLiteral("tirets et points");
+    case Qt::DashDotDotLine:
+        return QStringLiteral("tirets et points doubles");
+    default:
+        return QStringLiteral("tirets");
+    }
+}
+
+QString markWords(const KeyEntry &e)
+{
+    switch (e.mark) {
     case KeyMark::Disc:
         return QStringLiteral("disque");
     case KeyMark::Square:
@@ -33,9 +51,7 @@ QString markWords(KeyMark mark)
     case KeyMark::Ring:
         return QStringLiteral("cercle");
     case KeyMark::Line:
-        return QStringLiteral("trait");
-    case KeyMark::DashedLine:
-        return QStringLiteral("tirets");
+        return lineWords(e.lineStyle);
     }
     return {};
 }
@@ -46,14 +62,13 @@ QString ChartKey::text() const
 {
     QStringList parts;
     for (const KeyEntry &e : m_entries)
-        parts << e.name + QStringLiteral(" (") + markWords(e.mark) + QLatin1Char(')');
+        parts << e.name + QStringLiteral(" (") + markWords(e) + QLatin1Char(')');
     return parts.join(QStringLiteral("   "));
 }
 
 double ChartKey::markWidth(KeyMark mark, double lineHeight)
 {
-    const bool line = mark == KeyMark::Line || mark == KeyMark::DashedLine;
-    return line ? 2.2 * lineHeight : 0.7 * lineHeight;
+    return mark == KeyMark::Line ? 2.2 * lineHeight : 0.7 * lineHeight;
 }
 
 void ChartKey::resizeEvent(QResizeEvent *)
@@ -82,6 +97,7 @@ void ChartKey::layOut()
         x += w + gap;
         m_placed.push_back(std::move(p));
     }
+    m_neededHeight = m_placed.empty() ? 0 : int(std::ceil(y + lineHeight));
 }
 
 void ChartKey::paintEvent(QPaintEvent *)
@@ -114,10 +130,7 @@ void ChartKey::paintEvent(QPaintEvent *)
             painter.drawEllipse(box.adjusted(0.75, 0.75, -0.75, -0.75));
             break;
         case KeyMark::Line:
-        case KeyMark::DashedLine:
-            painter.setPen(QPen(e.colour, 2.5,
-                                e.mark == KeyMark::Line ? Qt::SolidLine : Qt::DashLine,
-                                Qt::FlatCap));
+            painter.setPen(QPen(e.colour, 2.5, e.lineStyle, Qt::FlatCap));
             painter.drawLine(QPointF(p.at.x(), middle),
                              QPointF(p.at.x() + markWidth(e.mark, lineHeight), middle));
             break;

@@ -19,8 +19,7 @@ enum class KeyMark
     Disc,
     Square,
     Ring,
-    Line,
-    DashedLine
+    Line, // drawn in the entry's line style
 };
 
 // One entry of a chart's key: a mark in the series' colour and its name.
@@ -29,6 +28,7 @@ struct KeyEntry
     QColor colour;
     KeyMark mark;
     QString name;
+    Qt::PenStyle lineStyle = Qt::SolidLine; // of a Line mark, as the series draws it
     bool operator==(const KeyEntry &) const = default;
 };
 
@@ -48,6 +48,10 @@ public:
     Q_INVOKABLE QString text() const;
     // The width of a mark's sample, in pixels.
     static double markWidth(KeyMark mark, double lineHeight);
+    // The height the entries take at the key's width, in pixels: the sheet
+    // gives the key that much, so that no entry is cut (invokable for the
+    // layout tests).
+    Q_INVOKABLE int neededHeight() const { return m_neededHeight; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -65,6 +69,7 @@ private:
     std::vector<KeyEntry> m_entries;
     std::vector<Placed> m_placed;
     TextLayouts m_layouts;
+    int m_neededHeight = 0;
 };
 
 } // namespace tolvenar::ui

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tolvenar::ui {
 
@@ -129,10 +130,67 @@ void ValueTable::setRowCount(int rows)
         return;
     m_rows.resize(size_t(rows));
     m_currentRow = std::min(m_currentRow, std::max(0, rows - 1));
-    for (Row &r : m_rows)
+    for (Row &r : m_rows) {
         r.cells.resize(size_t(columnCount()));
-    const int top = cellRect(std::min(before, rows), 0).top();
+        r.height = std::max(r.height, m_rowHeight);
+    }
+    const int top = rowTop(std::min(before, rows));
     update(QRect(0, top, width(), height() - top));
+}
+
+int ValueTable::rowTop(int row) const
+{
+    int y = 1 + headerHeight();
+    for (int r = 0; r < row && r < rowCount(); ++r)
+        y += m_rows[size_t(r)].height;
+    return y;
+}
+
+QRect ValueTable::rowRect(int row) const
+{
+    return QRect(0, rowTop(row), width(), m_rows.at(size_t(row)).height);
+}
+
+int ValueTable::requiredHeight() const
+{
+    return rowTop(rowCount()) + 1;
+}
+
+int ValueTable::textRoom(int column) const
+{
+    return std::max(1, columnWidth(column) - 1 - 2 * kTextMargin);
+}
+
+bool ValueTable::fitRow(int row)
+{
+    Row &r = m_rows.at(size_t(row));
+    int needed = m_rowHeight;
+    for (const Cell &c : r.cells) {
+        if (!c.text.isEmpty())
+            needed = std::max(needed, int(std::ceil(c.layout.size().height())) + 2);
+    }
+    if (needed == r.height)
+        return false;
+    r.height = needed;
+    return true;
+}
+
+QStringList ValueTable::clippedTexts() const
+{
+    QStringList clipped;
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            const Cell &cell = m_rows[size_t(r)].cells[size_t(c)];
+            if (cell.text.isEmpty())
+                continue;
+            const QRect box = cellRect(r, c);
+            const QSizeF size = cell.layout.size();
+            if (size.width() > textRoom(c) + 0.5 || size.height() > box.height() - 1 + 0.5 ||
+                box.bottom() >= height() - 1)
+                clipped << cell.text;
+        }
+    }
+    return clipped;
 }
 
 int ValueTable::columnLeft(int column) const
@@ -152,8 +210,8 @@ int ValueTable::columnWidth(int column) const
 
 QRect ValueTable::cellRect(int row, int column) const
 {
-    return QRect(columnLeft(column), 1 + headerHeight() + row * m_rowHeight, columnWidth(column),
-                 m_rowHeight);
+    return QRect(columnLeft(column), rowTop(row), columnWidth(column),
+                 m_rows.at(size_t(row)).height);
 }
 
 void ValueTable::setCell(int row, int column, const QString &text, Qt::Alignment alignment)
@@ -164,7 +222,14 @@ void ValueTable::setCell(int row, int column, const QString &text, Qt::Alignment
     c.text = text;
     c.alignment = alignment;
     c.layout = m_layouts.of(text);
-    update(cellRect(row, column));
+    // Wrapped only when it must be: one-line texts keep their own width,
+    // which right alignment needs.
+    if (c.layout.size().width() > textRoom(column))
+        c.layout = m_layouts.of(text, textRoom(column));
+    if (fitRow(row))
+        update(QRect(0, rowTop(row), width(), height() - rowTop(row)));
+    else
+        update(cellRect(row, column));
     // The cell a screen reader is on says so when an input change rewrites it.
     if (row == m_currentRow && column == m_currentColumn && hasFocus() && QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
@@ -188,7 +253,7 @@ void ValueTable::setRowBackground(int row, const QColor &colour)
     if (r.background == colour)
         return;
     r.background = colour;
-    update(QRect(0, cellRect(row, 0).top(), width(), m_rowHeight));
+    update(rowRect(row));
 }
 
 void ValueTable::paintEvent(QPaintEvent *event)
@@ -202,10 +267,10 @@ void ValueTable::paintEvent(QPaintEvent *event)
         painter.fillRect(r, base);
     if (dirty.top() < 1 + headerHeight())
         paintHeader(painter);
-    const int firstRow = std::max(0, (dirty.top() - 1 - headerHeight()) / m_rowHeight);
-    const int lastRow =
-        std::min(rowCount() - 1, (dirty.bottom() - 1 - headerHeight()) / m_rowHeight);
-    for (int r = firstRow; r <= lastRow; ++r) {
+    for (int r = 0; r < rowCount(); ++r) {
+        const QRect row = rowRect(r);
+        if (row.bottom() < dirty.top() || row.top() > dirty.bottom())
+            continue;
         for (int c = 0; c < columnCount(); ++c) {
             if (region.intersects(cellRect(r, c)))
                 paintCell(painter, r, c);
@@ -267,16 +332,9 @@ void ValueTable::paintCell(QPainter &painter, int row, int column)
     else if (c.alignment & Qt::AlignHCenter)
         x = room.left() + (room.width() - size.width()) / 2;
     const double y = inside.top() + (inside.height() - size.height()) / 2;
-    const bool overflows = size.width() > room.width();
-    if (overflows) {
-        painter.save();
-        painter.setClipRect(inside);
-    }
     painter.setFont(m_layouts.font());
     painter.setPen(c.foreground);
     painter.drawStaticText(QPointF(x, y), c.layout);
-    if (overflows)
-        painter.restore();
 }
 
 } // namespace tolvenar::ui

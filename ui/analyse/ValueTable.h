@@ -14,7 +14,8 @@
 
 namespace tolvenar::ui {
 
-// A read-only grid of one-line cells under a header row, every row in view.
+// A read-only grid of cells under a header row, every row in view. A text
+// wider than its column wraps, and its row grows to hold it: nothing is cut.
 // It takes the keyboard focus (Tab or a click): the arrows, Home and End move
 // a current cell, framed, which a screen reader reads with its column's name.
 // The analysis tables change a few cells at each input change: a cell is
@@ -33,6 +34,11 @@ public:
     Q_INVOKABLE int rowCount() const { return int(m_rows.size()); }
     int columnCount() const { return int(m_headers.size()); }
     void setRowCount(int rows);
+    // The height that shows every row whole, in pixels.
+    int requiredHeight() const;
+    // Texts that do not fit their cells (none, unless the table is shorter
+    // than requiredHeight()); invokable for the layout tests.
+    Q_INVOKABLE QStringList clippedTexts() const;
 
     void setCell(int row, int column, const QString &text,
                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
@@ -50,7 +56,7 @@ public:
     }
     Q_INVOKABLE QColor background(int row) const { return m_rows.at(size_t(row)).background; }
     Q_INVOKABLE QVariant rowData(int row) const { return m_rows.at(size_t(row)).data; }
-    QString headerText(int column) const { return m_headers.at(column); }
+    Q_INVOKABLE QString headerText(int column) const { return m_headers.at(column); }
 
     int currentRow() const { return m_currentRow; }
     int currentColumn() const { return m_currentColumn; }
@@ -78,6 +84,7 @@ private:
         std::vector<Cell> cells;
         QColor background = Qt::white;
         QVariant data;
+        int height = 0; // pixels, at least the table's row height
     };
 
     const Cell &cell(int row, int column) const
@@ -85,6 +92,11 @@ private:
         return m_rows.at(size_t(row)).cells.at(size_t(column));
     }
     QRect cellRect(int row, int column) const;
+    QRect rowRect(int row) const;
+    int rowTop(int row) const;
+    int textRoom(int column) const;
+    // Sets the row's height from its cells; true when it changed.
+    bool fitRow(int row);
     int columnLeft(int column) const;
     int columnWidth(int column) const;
     int headerHeight() const { return m_rowHeight + 4; }
