@@ -267,6 +267,9 @@ void PictureTools::setMode(Mode mode)
     // Nothing is measured on a picture before it is calibrated.
     if (p != nullptr && !p->calibration().calibrated() && (mode == Mode::Peaks || mode == Mode::Qt))
         mode = Mode::Calibrate;
+    // Each guided QT measures the rate afresh; the leads measured stay.
+    if (p != nullptr && mode == Mode::Peaks && m_mode != Mode::Peaks)
+        p->clearRPeaks();
     m_mode = mode;
     if (p != nullptr) {
         if (mode != Mode::Calibrate)
