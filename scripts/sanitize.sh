@@ -25,9 +25,11 @@ for target in csv_roundtrip command_line ecg_dicom ecg_aecg ecg_edf ecg_csv grid
   status=0
   # DCMTK reserves the value of an element as long as a crafted header says
   # before it reads it (up to 4 GiB, never touched past the file's bytes);
-  # the reader's own check catches most such lengths, not all of them.
+  # the reader's own check catches most such lengths, not all of them. The
+  # EDF target reads through the detection of the format, so DICOM bytes
+  # reach DCMTK from it too.
   extra=()
-  [ "$target" = ecg_dicom ] && extra=(-malloc_limit_mb=4200)
+  case "$target" in ecg_dicom | ecg_edf) extra=(-malloc_limit_mb=4200) ;; esac
   "$build/fuzz/fuzz_$target" "${extra[@]}" -max_total_time="$seconds" -max_len=70000 -print_final_stats=1 \
     -artifact_prefix="$scratch/" "$scratch/$target" "fuzz/corpus/$target" \
     > "$scratch/$target.log" 2>&1 || status=$?
