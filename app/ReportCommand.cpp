@@ -114,7 +114,7 @@ std::optional<std::string> Read(std::span<const std::string_view> argv, Argument
             args.predicted = true;
         else if (folded != "corrige" && folded != "corrig\u00e9")
             return "--page attend \u00ab corrige \u00bb ou \u00ab theorique \u00bb, pas '" +
-                   std::string(*page) + "'";
+                   cli::EchoedValue(*page) + "'";
     }
     if (args.csvFile && positional.size() != 2)
         return std::string("avec --csv, il faut un type et un dossier : TYPE DOSSIER --csv "
@@ -126,7 +126,7 @@ std::optional<std::string> Read(std::span<const std::string_view> argv, Argument
                            "FREQUENCE QT_MAX QT_MIN");
     const auto type = TypeOf(positional[0]);
     if (!type)
-        return "type inconnu '" + cli::EscapeControls(positional[0]) +
+        return "type inconnu '" + cli::EchoedValue(positional[0]) +
                "' : csv, doc, html, pdf, rtf, txt, xls ou xml";
     args.type = *type;
     args.file = std::string(positional[1]);
@@ -137,7 +137,7 @@ std::optional<std::string> Read(std::span<const std::string_view> argv, Argument
     // A name that promises another format would give a file no reader opens.
     const int named = reports::exportTypeOfName(QString::fromLocal8Bit(args.file.c_str()));
     if (named != 0 && !NameFitsType(static_cast<reports::ExportType>(named), args.type))
-        return "'" + args.file + "' porte l'extension d'un autre type que " +
+        return "'" + cli::EscapeControls(args.file) + "' porte l'extension d'un autre type que " +
                std::string(positional[0]);
     args.values.assign(positional.begin() + 2, positional.end());
     return std::nullopt;
@@ -183,8 +183,10 @@ int RunReportCommand(int argc, char **argv)
             {args.type, args.file, *args.csvFile, args.delimiter, args.predicted},
             app.decimalSeparator());
     try {
-        WriteReport(measures, app.decimalSeparator(), args.predicted, args.type,
-                    QString::fromLocal8Bit(args.file.c_str()));
+        const QString note = WriteReport(measures, app.decimalSeparator(), args.predicted,
+                                         args.type, QString::fromLocal8Bit(args.file.c_str()));
+        if (!note.isEmpty())
+            std::cerr << "tolvenar : attention : " << note.toStdString() << '\n';
     } catch (const std::exception &e) {
         std::cerr << "tolvenar : " << e.what() << '\n';
         return kExitNotWritten;

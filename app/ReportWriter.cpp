@@ -15,8 +15,8 @@
 
 namespace tolvenar::app {
 
-void WriteReport(const calc::TQTMeasures &measures, char decimalSeparator, bool predicted,
-                 reports::ExportType type, const QString &path)
+QString WriteReport(const calc::TQTMeasures &measures, char decimalSeparator, bool predicted,
+                    reports::ExportType type, const QString &path, const reports::WriteRules &rules)
 {
     calc::TQTResults results;
     calc::TQTTexts texts;
@@ -48,7 +48,7 @@ void WriteReport(const calc::TQTMeasures &measures, char decimalSeparator, bool 
     // As the export icon does before its first file.
     reports::SetDateSeparator(QLatin1Char(' '));
     const auto filter = reports::createExportFilter(type, path);
-    reports::ExportToFilter(*report, *filter);
+    return reports::ExportToFilter(*report, *filter, rules);
 }
 
 } // namespace tolvenar::app

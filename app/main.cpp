@@ -7,6 +7,7 @@
 #include "ui/Platform.h"
 #include "ui/Principal.h"
 #include "ui/Propos.h"
+#include "ui/tracing/TracingHook.h"
 
 #include <csignal>
 #include <cstring>
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr char kHelp[] =
-    "Usage : tolvenar [-platform NOM]\n"
+    "Usage : tolvenar [-platform NOM] [FICHIER]\n"
     "        tolvenar --exporter TYPE FICHIER SEXE FREQUENCE QT_MAX QT_MIN\n"
     "                 [--page corrige|theorique]\n"
     "        tolvenar --exporter TYPE DOSSIER --csv FICHIER.csv\n"
@@ -28,6 +29,8 @@ constexpr char kHelp[] =
     "  --help, -h       affiche cette aide.\n"
     "  --version        affiche la version.\n"
     "  -platform NOM    syst\u00e8me de fen\u00eatres de Qt (xcb, wayland, offscreen\u2026).\n"
+    "  FICHIER          un \u00e9lectrocardiogramme \u00e0 ouvrir dans la fen\u00eatre\n"
+    "                   \u00ab Mesure sur le trac\u00e9 \u00bb au d\u00e9marrage.\n"
     "  --exporter       \u00e9crit le rapport dans FICHIER sans ouvrir de fen\u00eatre, comme\n"
     "                   l'ic\u00f4ne d'enregistrement :\n"
     "    TYPE           csv, doc, html, pdf, rtf, txt, xls ou xml ;\n"
@@ -40,16 +43,23 @@ constexpr char kHelp[] =
     "                   N'\u00e9crit rien en cas de succ\u00e8s ; sinon un message sur la sortie\n"
     "                   d'erreur, et le code de sortie 1 pour des arguments ou des\n"
     "                   valeurs incorrects, 2 si le fichier n'a pas pu \u00eatre \u00e9crit (un\n"
-    "                   fichier d\u00e9j\u00e0 pr\u00e9sent reste alors intact).\n"
+    "                   fichier d\u00e9j\u00e0 pr\u00e9sent reste alors intact). Seul un fichier\n"
+    "                   ordinaire est remplac\u00e9 (\u00e0 travers un lien, le fichier "
+    "vis\u00e9).\n"
     "  --csv FICHIER    avec --exporter TYPE DOSSIER : un rapport par ligne de\n"
     "                   FICHIER (\u00ab - \u00bb pour l'entr\u00e9e standard), le CSV de\n"
     "                   tolvenar-calc --csv, lu et v\u00e9rifi\u00e9 comme par lui, avec\n"
     "                   les m\u00eames messages \u00ab ligne N : raison \u00bb. Chaque rapport\n"
     "                   est \u00e9crit dans DOSSIER sous le nom de la colonne patient\n"
-    "                   (sans / ni \\, ni caract\u00e8re de contr\u00f4le, ni point en\n"
-    "                   t\u00eate), ou ligne-N sans elle ; un nom d\u00e9j\u00e0 donn\u00e9\n"
-    "                   pendant la m\u00eame ex\u00e9cution prend -ligne-N en plus et la\n"
-    "                   ligne est signal\u00e9e. Code de sortie 1 si une ligne est\n"
+    "                   (sans / ni \\, ni < > : \" | ? *, ni caract\u00e8re de contr\u00f4le,\n"
+    "                   ni point en t\u00eate, CON, NUL... suivis de _), ou ligne-N sans\n"
+    "                   elle ; un nom d\u00e9j\u00e0 donn\u00e9 pendant la m\u00eame "
+    "ex\u00e9cution\n"
+    "                   (majuscules et minuscules confondues) prend -ligne-N en plus\n"
+    "                   et la ligne est signal\u00e9e. Un lien, un tube, un\n"
+    "                   p\u00e9riph\u00e9rique ou le fichier lu n'est jamais remplac\u00e9 : la\n"
+    "                   ligne est signal\u00e9e. Un fichier qui n'est pas en UTF-8 est\n"
+    "                   lu comme du Windows-1252. Code de sortie 1 si une ligne est\n"
     "                   signal\u00e9e, 2 si le dossier, le fichier ou son en-t\u00eate est\n"
     "                   inutilisable ou si un rapport n'a pas pu \u00eatre \u00e9crit\n"
     "                   (la suite n'est alors pas \u00e9crite).\n"
@@ -91,5 +101,13 @@ int main(int argc, char *argv[])
     QObject::connect(&form1, &tolvenar::ui::TForm1::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     form1.show();
+    // A file named on the command line opens in the measuring window.
+    const QStringList rest = app.arguments().mid(1);
+    for (const QString &argument : rest) {
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            form1.tracing()->openFile(argument);
+            break;
+        }
+    }
     return app.exec();
 }

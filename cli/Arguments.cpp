@@ -20,6 +20,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
     ParsedArguments parsed;
     Arguments &a = parsed.arguments;
     bool csv = false;
+    bool ecg = false;
     bool delimiterGiven = false;
     using Value = std::optional<std::string_view>;
     using Problem = std::optional<std::string>;
@@ -45,7 +46,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
                  return "--separateur attend " + std::string(kSeparatorValues);
              if (*value != "," && *value != ".")
                  return "--separateur attend " + std::string(kSeparatorValues) + ", pas '" +
-                        EscapeControls(*value) + "'";
+                        EchoedValue(*value) + "'";
              a.decimalSeparator = (*value)[0];
              return std::nullopt;
          }},
@@ -73,8 +74,22 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
                  return "--criteres attend un nom : " + CriteriaNames();
              a.criteria = calc::FindQtcCriteriaSet(*name);
              if (!a.criteria)
-                 return "crit\u00e8res inconnus '" + EscapeControls(*name) + "' (" +
-                        CriteriaNames() + ")";
+                 return "crit\u00e8res inconnus '" + EchoedValue(*name) + "' (" + CriteriaNames() +
+                        ")";
+             return std::nullopt;
+         }},
+        {{"--ecg"},
+         OptionValue::None,
+         [&](Value) -> Problem {
+             ecg = true;
+             return std::nullopt;
+         }},
+        {{"--sexe"},
+         OptionValue::Required,
+         [&](Value value) -> Problem {
+             if (!value || !calc::SexItemText(*value))
+                 return std::string("--sexe attend M, H, F, Masculin ou F\u00e9minin");
+             a.ecgSex = std::string(*value);
              return std::nullopt;
          }},
         {{"--csv"},
@@ -99,6 +114,16 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
         parsed.error = std::move(message);
         return parsed;
     };
+    if (ecg) {
+        if (csv)
+            return fail("--ecg et --csv ne s'emploient pas ensemble");
+        if (a.values.empty())
+            return fail("--ecg attend au moins un fichier");
+        a.mode = Mode::Ecg;
+        return parsed;
+    }
+    if (a.ecgSex)
+        return fail("--sexe ne s'emploie qu'avec --ecg");
     if (csv) {
         a.mode = Mode::Batch;
         if (!a.values.empty())
@@ -106,7 +131,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
         return parsed;
     }
     if (delimiterGiven)
-        return fail("--delimiteur ne s'emploie qu'avec --csv");
+        return fail("--delimiteur ne s'emploie qu'avec --csv ou --ecg");
     if (a.values.size() != 4)
         return fail("il faut quatre valeurs : SEXE FREQUENCE QT_MAX QT_MIN");
     return parsed;
@@ -125,7 +150,7 @@ std::string DelimiterProblem(const std::string_view *value)
 {
     std::string problem = "--delimiteur attend " + std::string(kDelimiterValues);
     if (value)
-        problem += ", pas '" + EscapeControls(*value) + "'";
+        problem += ", pas '" + EchoedValue(*value) + "'";
     return problem;
 }
 

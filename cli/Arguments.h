@@ -18,6 +18,7 @@ enum class Mode
 {
     Single,  // four values
     Batch,   // --csv
+    Ecg,     // --ecg FICHIER...
     Help,    // --help, -h
     Version, // --version
 };
@@ -28,7 +29,8 @@ struct Arguments
     std::optional<char> decimalSeparator; // --separateur; else the environment's
     char delimiter = ',';                 // --delimiteur
     std::optional<std::string> csvFile;   // --csv FICHIER; absent or "-" for standard input
-    std::vector<std::string> values;      // SEXE FREQUENCE QT_MAX QT_MIN
+    std::vector<std::string> values;      // SEXE FREQUENCE QT_MAX QT_MIN, or --ecg's files
+    std::optional<std::string> ecgSex;    // --sexe, for recordings that do not give it
     // --analyse (the default set) or --criteres NOM; null without either.
     const calc::QtcCriteriaSet *criteria = nullptr;
 };

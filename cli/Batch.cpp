@@ -69,12 +69,22 @@ std::string ProblemText(const CsvRecord &record, int readError)
     case CsvProblem::TooLong:
         if (record.quoteLine == 0)
             return limit;
+        if (record.quoteClosed)
+            return "champ entre guillemets ouvert ligne " + CountText(record.quoteLine) + " : " +
+                   limit;
         return opened + " : " + limit + " apr\u00e8s " + Lines(record.linesSwallowed);
     case CsvProblem::ReadError:
         return "lecture interrompue de l'entr\u00e9e avant la fin de la ligne : " +
                FrenchReason(readError);
     }
     return {};
+}
+
+void AddListItem(std::string &list, std::string_view item)
+{
+    if (!list.empty())
+        list += ", ";
+    list += item;
 }
 
 // A problem that leaves rows of the file unread: the run cannot succeed.
@@ -155,6 +165,7 @@ private:
     }
 
     bool readHeader();
+    void warnOfResultColumns();
     int readRows();
     std::string rowReasons();
     void writeRow(std::string_view reasons);
@@ -213,6 +224,7 @@ bool BatchRun::readHeader()
     m_width = m_record.count;
     if (!m_out)
         return locatePatient();
+    warnOfResultColumns();
 
     // The output keeps the input's byte order mark and line ends.
     m_lineEnd = m_record.endedWithCrLf ? "\r\n" : "\n";
@@ -236,6 +248,45 @@ bool BatchRun::readHeader()
     // A failed write is reported with the rows' writes.
     writeLine();
     return true;
+}
+
+// An input whose columns are named like the results (an output read back)
+// gets them a second time: said once, on the header's line.
+void BatchRun::warnOfResultColumns()
+{
+    std::string analysis;
+    if (m_options.analyser)
+        m_options.analyser->appendHeader(analysis);
+    const auto isResult = [&analysis](std::string_view name) {
+        const std::string folded = FoldCase(name);
+        for (int f = 0; f < QTFieldCount; ++f) {
+            if (FoldCase(ComponentName(static_cast<QTField>(f))) == folded)
+                return true;
+        }
+        for (std::size_t at = 0; at < analysis.size();) {
+            const std::size_t comma = analysis.find(',', at);
+            if (FoldCase(std::string_view(analysis).substr(at, comma - at)) == folded)
+                return true;
+            at = comma == std::string::npos ? analysis.size() : comma + 1;
+        }
+        return folded == "erreur";
+    };
+    std::string named;
+    long long count = 0;
+    for (std::size_t i = 0; i < m_width; ++i) {
+        if (!isResult(m_record.field(i)))
+            continue;
+        if (++count <= 3)
+            AddListItem(named, EchoedValue(m_record.field(i)));
+    }
+    if (count == 0)
+        return;
+    reportLine(
+        m_record.line,
+        "attention : " + CountText(count) + (count == 1 ? " colonne porte" : " colonnes portent") +
+            " d\u00e9j\u00e0 le nom d'un r\u00e9sultat (" + named + (count > 3 ? ", \u2026" : "") +
+            ") : une sortie relue ? Les r\u00e9sultats s'ajoutent apr\u00e8s, "
+            "une seconde fois");
 }
 
 // Why the current record cannot be computed; empty when it can, and then

@@ -96,9 +96,29 @@ bool CsvReader::next(CsvRecord &record)
     record.problem = CsvProblem::None;
     record.quoteLine = 0;
     record.linesSwallowed = 0;
+    record.quoteClosed = false;
     if (!readRecord(record))
         m_stopped = true;
     return true;
+}
+
+// Past the bound inside quotes: whether the field closes, read on without
+// keeping it, no further than kQuoteLookAhead bytes.
+bool CsvReader::quoteCloses()
+{
+    for (std::size_t seen = 0; seen < kQuoteLookAhead; ++seen) {
+        const int c = peek();
+        if (c == EOF)
+            return false;
+        advance();
+        if (c != '"')
+            continue;
+        if (peek() != '"')
+            return true;
+        advance();
+        ++seen;
+    }
+    return false;
 }
 
 // Reads one record from its first byte; false when reading must stop.
@@ -114,6 +134,9 @@ bool CsvReader::readRecord(CsvRecord &record)
             record.problem = CsvProblem::TooLong;
             if (quoted) {
                 record.linesSwallowed = m_line - record.quoteLine;
+                record.quoteClosed = quoteCloses();
+            } else {
+                record.quoteLine = 0; // a quote closed before the bound is no matter
             }
             return false;
         }

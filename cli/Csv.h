@@ -19,6 +19,9 @@ namespace tolvenar::cli {
 // a file without line breaks or with an unclosed quote cannot exhaust memory.
 inline constexpr std::size_t kMaxRecordBytes = std::size_t{64} * 1024;
 
+// How far past the bound a quoted field is followed to see whether it closes.
+inline constexpr std::size_t kQuoteLookAhead = 64 * kMaxRecordBytes;
+
 enum class CsvProblem
 {
     None,
@@ -40,6 +43,10 @@ struct CsvRecord
     // and how many lines after that one the field took in.
     long long quoteLine = 0;
     long long linesSwallowed = 0;
+    // For a record too long inside a quoted field: whether the quote closes
+    // further on (within kQuoteLookAhead bytes), so that it is not called
+    // unclosed.
+    bool quoteClosed = false;
 
     std::string_view field(std::size_t i) const { return fields[i]; }
 };
@@ -68,6 +75,7 @@ private:
     void startInput();
     bool skipBlankLines();
     bool readRecord(CsvRecord &record);
+    bool quoteCloses();
     int peek();
     void advance() { ++m_pos; }
     std::size_t offset() const { return m_base + m_pos; }

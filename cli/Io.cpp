@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace tolvenar::cli {
@@ -44,6 +46,39 @@ bool FdSink::write(std::string_view bytes)
     return true;
 }
 
+namespace {
+
+// The reader has gone (`| head -1`): end as the usual filters do, quietly by
+// the signal itself, whatever its disposition was when the program started.
+[[noreturn]] void EndOnClosedPipe()
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+    std::raise(SIGPIPE);
+    std::_Exit(128 + SIGPIPE);
+}
+
+} // namespace
+
+bool PrefixedLines::write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        if (m_lineStart && !m_sink.write(m_prefix))
+            return false;
+        const auto newline = bytes.find('\n');
+        const std::string_view piece =
+            newline == std::string_view::npos ? bytes : bytes.substr(0, newline + 1);
+        if (!m_sink.write(piece))
+            return false;
+        m_lineStart = newline != std::string_view::npos;
+        bytes.remove_prefix(piece.size());
+    }
+    return true;
+}
+
 bool FdSink::flush()
 {
     if (m_error != 0)
@@ -54,6 +89,8 @@ bool FdSink::flush()
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EPIPE)
+                EndOnClosedPipe();
             m_error = errno;
             break;
         }

@@ -68,6 +68,21 @@ private:
     std::size_t m_capacity;
 };
 
+// Starts every line written through it with `prefix` (the program's name),
+// as the messages of a single run are.
+class PrefixedLines final : public ByteSink
+{
+public:
+    PrefixedLines(ByteSink &sink, std::string prefix) : m_sink(sink), m_prefix(std::move(prefix)) {}
+    bool write(std::string_view bytes) override;
+    bool flush() override { return m_sink.flush(); }
+
+private:
+    ByteSink &m_sink;
+    std::string m_prefix;
+    bool m_lineStart = true;
+};
+
 class StreamSource final : public ByteSource
 {
 public:

@@ -29,9 +29,9 @@ std::string ProblemText(const calc::MeasureError &error, std::string_view text)
     case MeasureProblem::Missing:
         return "valeur absente";
     case MeasureProblem::UnknownSex:
-        return "'" + EscapeControls(text) + "' inconnu (Masculin, F\u00e9minin, M, F ou H)";
+        return "'" + EchoedValue(text) + "' inconnu (Masculin, F\u00e9minin, M, F ou H)";
     case MeasureProblem::NotAnInteger:
-        return "'" + EscapeControls(text) + "' n'est pas une valeur enti\u00e8re correcte";
+        return "'" + EchoedValue(text) + "' n'est pas une valeur enti\u00e8re correcte";
     case MeasureProblem::OutOfRange: {
         const calc::MeasureLimits limits = calc::LimitsOf(error.field);
         return calc::IntegerText(error.value) + " hors des limites (" +
@@ -92,6 +92,26 @@ std::string EscapeControls(std::string_view text)
                 out += ch;
             }
         }
+    }
+    return out;
+}
+
+std::string EchoedValue(std::string_view text)
+{
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        // One character: a UTF-8 sequence, or a byte its escape shows.
+        std::size_t next = i + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
+        const std::string shown = EscapeControls(text.substr(i, next - i));
+        const std::size_t width = static_cast<unsigned char>(text[i]) < 0x80 ? shown.size() : 1;
+        if (characters + width > kEchoedCharacters)
+            return out + "\u2026";
+        out += shown;
+        characters += width;
+        i = next;
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include "calc/MeasureInput.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,10 @@ void AddReason(std::string &reasons, std::string_view reason);
 // (\n, \r, \t, \0, \\, \xHH), for echoing a value in a one-line message:
 // a value cannot forge a line of diagnostics or cut one short.
 std::string EscapeControls(std::string_view text);
+
+// A value as a message echoes it: escaped, and cut after kEchoedCharacters
+// characters with "…", so that a huge argument gives a message one can read.
+std::string EchoedValue(std::string_view text);
+inline constexpr std::size_t kEchoedCharacters = 60;
 
 } // namespace tolvenar::cli

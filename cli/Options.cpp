@@ -51,7 +51,7 @@ OptionParse ParseOptions(std::span<const std::string_view> args, std::span<const
         const Match match = Find(arg, specs);
         if (!match.spec) {
             if (LooksLikeOption(arg)) {
-                parse.error = "option inconnue '" + EscapeControls(arg) + "'";
+                parse.error = "option inconnue '" + EchoedValue(arg) + "'";
                 return parse;
             }
             parse.positional.push_back(arg);

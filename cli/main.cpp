@@ -11,6 +11,7 @@
 #include "cli/Analyser.h"
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
+#include "cli/EcgRun.h"
 #include "cli/Io.h"
 #include "cli/Messages.h"
 #include "cli/SingleRun.h"
@@ -33,6 +34,8 @@ constexpr std::string_view kHelp =
     "                      SEXE FREQUENCE QT_MAX QT_MIN\n"
     "        tolvenar-calc [--separateur ,|.] [--delimiteur ,|;|tab]\n"
     "                      [--analyse [--criteres NOM]] --csv [FICHIER|-]\n"
+    "        tolvenar-calc [--separateur ,|.] [--delimiteur ,|;|tab] [--sexe SEXE]\n"
+    "                      [--analyse [--criteres NOM]] --ecg FICHIER...\n"
     "        tolvenar-calc --help | --version\n"
     "\n"
     "Calcule l'intervalle RR, la dispersion du QT, les 27 QT corrig\u00e9s, les 9 QT\n"
@@ -51,6 +54,13 @@ constexpr std::string_view kHelp =
     "                      l'entr\u00e9e standard sans FICHIER ou avec -) et \u00e9crit sur\n"
     "                      la sortie standard le m\u00eame CSV suivi d'une colonne par\n"
     "                      r\u00e9sultat et d'une colonne erreur.\n"
+    "  --ecg FICHIER...    mesure chaque ECG num\u00e9rique (DICOM, HL7 aECG, EDF ou\n"
+    "                      CSV d'\u00e9chantillons) : lignes ecg_frequence, ecg_rr_moyen,\n"
+    "                      ecg_qt_global, ecg_qt_max, ecg_qt_min, ecg_qt_<d\u00e9rivation>\n"
+    "                      et ecg_sexe (ms entiers), puis les 40 r\u00e9sultats de la\n"
+    "                      fr\u00e9quence arrondie au battement et des QT arrondis \u00e0\n"
+    "                      5 ms ; une ligne CSV par fichier s'il y en a plusieurs.\n"
+    "  --sexe SEXE         le sexe des ECG dont le fichier ne le donne pas.\n"
     "  --delimiteur D      s\u00e9parateur des champs du CSV, en entr\u00e9e et en\n"
     "                      sortie : \u00ab , \u00bb (par d\u00e9faut), \u00ab ; \u00bb ou \u00ab "
     "tab \u00bb.\n"
@@ -112,9 +122,11 @@ int Program::unusable(std::string_view message)
 
 int Program::batch(const std::optional<std::string> &file, const cli::BatchOptions &options)
 {
+    // The rows' messages name the program, as a single run's do.
+    cli::PrefixedLines diagnostics(m_err, "tolvenar-calc : ");
     if (!file || *file == "-") {
         cli::FdSource in(STDIN_FILENO);
-        return cli::RunBatch(in, m_out, m_err, options);
+        return cli::RunBatch(in, m_out, diagnostics, options);
     }
     const std::string shown = "'" + cli::EscapeControls(*file) + "'";
     const int fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
@@ -128,7 +140,7 @@ int Program::batch(const std::optional<std::string> &file, const cli::BatchOptio
         return unusable(shown + " est un r\u00e9pertoire");
     }
     cli::FdSource in(fd);
-    const int status = cli::RunBatch(in, m_out, m_err, options);
+    const int status = cli::RunBatch(in, m_out, diagnostics, options);
     ::close(fd);
     return status;
 }
@@ -157,6 +169,9 @@ int Program::run(const cli::Arguments &a)
         return cli::FinishOutput(m_out, m_err);
     case cli::Mode::Batch:
         return batch(a.csvFile, {decimalSeparator, a.delimiter, analyse});
+    case cli::Mode::Ecg:
+        return cli::RunEcg(a.values, {decimalSeparator, a.delimiter, analyse, a.ecgSex}, m_out,
+                           m_err);
     case cli::Mode::Single:
         break;
     }

@@ -55,6 +55,7 @@ enum class FiducialKind
     QrsOnset,
     QrsOffset,
     TOffset,
+    QrsFiducial, // the machine's reference point of the beat (usually the R peak)
     Other,
 };
 
@@ -76,6 +77,9 @@ struct Recording
     std::optional<int> ageYears;
     MachineMeasures machine;
     std::vector<Fiducial> machineFiducials;
+    // Signal the file holds after the strip's end that was not read (a long
+    // Holter export): nothing is measured there.
+    double unreadSeconds = 0;
 };
 
 } // namespace tolvenar::ecg

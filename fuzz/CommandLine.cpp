@@ -175,6 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case cli::Mode::Batch:
         CheckBatch(a, analyse, csv, 1 + size % 5);
         break;
+    case cli::Mode::Ecg:
+        // The files named are not opened here: the ECG readers have fuzz targets of their own.
+        fuzz::Check(!a.values.empty(), "--ecg names a file");
+        break;
     case cli::Mode::Help:
     case cli::Mode::Version:
         break;

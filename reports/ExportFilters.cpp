@@ -71,6 +71,9 @@ int exportTypeOfName(const QString &fileName)
         if (name.size() > ending.size() && name.endsWith(ending, Qt::CaseInsensitive))
             return index;
     }
+    // The short form many tools still write.
+    if (name.size() > 4 && name.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
+        return int(ExportType::Html);
     return 0;
 }
 
@@ -96,11 +99,11 @@ std::unique_ptr<QRExportFilter> createExportFilter(int filterIndex, const QStrin
     throw std::invalid_argument("unknown export file type");
 }
 
-void ExportToFilter(QuickRep &report, const QRExportFilter &filter)
+QString ExportToFilter(QuickRep &report, const QRExportFilter &filter, const WriteRules &rules)
 {
     const ReportDocument document = report.generate();
     const QByteArray bytes = filter.render(document);
-    WriteWholeFile(filter.fileName(), bytes);
+    return WriteWholeFile(filter.fileName(), bytes, rules);
 }
 
 } // namespace tolvenar::reports

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "QuickRep.h"
+#include "WholeFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -101,8 +102,8 @@ constexpr int kExportTypeCount = 8;
 
 // The extension of a file type, lower case without the dot ("csv"...).
 QString exportSuffix(int filterIndex);
-// The file-type index whose extension `fileName` ends with (case-insensitive),
-// or 0 when it ends with none of the eight.
+// The file-type index whose extension `fileName` ends with (case-insensitive;
+// ".htm" is HTML too), or 0 when it ends with none of the eight.
 int exportTypeOfName(const QString &fileName);
 
 // A fresh filter of the dialog's file-type index (1 to 8) bound to `fileName`.
@@ -119,8 +120,11 @@ inline std::unique_ptr<QRExportFilter> createExportFilter(ExportType type, const
 
 // Generates the report into the filter and writes the file whole or not at
 // all (WriteWholeFile): a failure never leaves a truncated or temporary file
-// nor touches an existing one. Throws std::runtime_error (French, UTF-8)
-// naming the file and the system's reason.
-void ExportToFilter(QuickRep &report, const QRExportFilter &filter);
+// nor touches an existing one, and only a regular file is replaced (see
+// WriteWholeFile for `rules`). Throws std::runtime_error (French, UTF-8)
+// naming the file and the reason. Returns what of a replaced file could not
+// be kept (its owner, its group), in French; empty otherwise.
+QString ExportToFilter(QuickRep &report, const QRExportFilter &filter,
+                       const WriteRules &rules = {});
 
 } // namespace tolvenar::reports

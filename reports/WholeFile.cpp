@@ -5,10 +5,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <array>
+
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,19 +42,21 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
         if (!m_name.isEmpty())
-            ::unlink(m_name.constData());
+            ::unlinkat(m_folder, m_name.constData(), 0);
     }
 
     // A fresh file in `folder` under a short name of its own, so that a
     // target name at the length limit still leaves room for it.
-    int create(const QByteArray &folder, mode_t mode)
+    int create(int folder, mode_t mode)
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name =
-                folder + "/.tolvenar-" +
-                QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
-            m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                ".tolvenar-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
+                ".tmp";
+            m_fd = ::openat(folder, name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (m_fd >= 0) {
+                m_folder = folder;
                 m_name = name;
                 return 0;
             }
@@ -73,6 +80,7 @@ public:
 
 private:
     int m_fd = -1;
+    int m_folder = -1;
     QByteArray m_name;
 };
 
@@ -137,66 +145,250 @@ QString SystemReason(int error)
     }
 }
 
-void WriteWholeFile(const QString &path, const QByteArray &bytes)
+namespace {
+
+[[noreturn]] void refuse(const QString &path, const QString &reason)
 {
-    QByteArray target = QFile::encodeName(path);
-    mode_t mode = 0666; // less the user's umask, as for any new file
+    throw RefusedTarget(
+        QStringLiteral("Impossible de créer le fichier %1 : %2").arg(path, reason).toStdString());
+}
+
+// What a file of mode `mode` is, for a refusal; empty for a regular file.
+QString KindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("un dossier");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("un tube nommé (FIFO)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("un périphérique");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("une socket");
+    if (S_ISLNK(mode))
+        return QStringLiteral("un lien symbolique");
+    return QStringLiteral("un fichier spécial");
+}
+
+QString UserName(uid_t uid)
+{
+    std::array<char, 1024> buffer{};
+    struct passwd entry
+    {
+    };
+    struct passwd *found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+QString GroupName(gid_t gid)
+{
+    std::array<char, 1024> buffer{};
+    struct group entry
+    {
+    };
+    struct group *found = nullptr;
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(gid);
+}
+
+// Gives the temporary file the owner and group of the file it replaces, as
+// far as the system allows (a user may give a file to a group of theirs, not
+// to another user); says what could not be kept.
+QString KeepOwner(int fd, const QString &path, const struct stat &old)
+{
+    struct stat now
+    {
+    };
+    if (::fstat(fd, &now) != 0)
+        return {};
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+        return {};
+    // What could not be kept shows in the second look below.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fstat(fd, &now) != 0)
+        return {};
+    const bool owner = now.st_uid != old.st_uid;
+    const bool group = now.st_gid != old.st_gid;
+    if (owner && group)
+        return QStringLiteral("le fichier %1 a été remplacé, mais son propriétaire (%2) et son "
+                              "groupe (%3) n'ont pas pu être gardés : il appartient maintenant à "
+                              "%4, groupe %5")
+            .arg(path, UserName(old.st_uid), GroupName(old.st_gid), UserName(now.st_uid),
+                 GroupName(now.st_gid));
+    if (owner)
+        return QStringLiteral("le fichier %1 a été remplacé, mais son propriétaire (%2) n'a pas pu "
+                              "être gardé : il appartient maintenant à %3")
+            .arg(path, UserName(old.st_uid), UserName(now.st_uid));
+    if (group)
+        return QStringLiteral("le fichier %1 a été remplacé, mais son groupe (%2) n'a pas pu être "
+                              "gardé : il est maintenant du groupe %3")
+            .arg(path, GroupName(old.st_gid), GroupName(now.st_gid));
+    return {};
+}
+
+// An open folder, closed with the object.
+class Folder
+{
+public:
+    explicit Folder(int fd) : m_fd(fd) {}
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    ~Folder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Writes `name` in the folder `dir`; `path` names it in messages.
+QString WriteAt(int dir, const QByteArray &name, const QString &path, const QByteArray &bytes,
+                const WriteRules &rules)
+{
+    struct stat old
+    {
+    };
     bool replacing = false;
-    struct stat st;
-    if (::lstat(target.constData(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            // Replace what the link points to, keeping the link.
-            if (char *real = ::realpath(target.constData(), nullptr)) {
-                target = real;
-                std::free(real);
-                if (::stat(target.constData(), &st) != 0)
-                    fail(kCannotCreate, path, errno);
-            }
-        }
-        if (S_ISDIR(st.st_mode))
-            fail(kCannotCreate, path, EISDIR);
-        mode = st.st_mode & 07777;
+    if (::fstatat(dir, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(old.st_mode))
+            refuse(path, SystemReason(EISDIR));
+        if (S_ISLNK(old.st_mode))
+            refuse(path, QStringLiteral("c'est un lien symbolique, et un lot n'écrit jamais à "
+                                        "travers un lien"));
+        if (!S_ISREG(old.st_mode))
+            refuse(path,
+                   QStringLiteral("c'est %1, pas un fichier ordinaire").arg(KindOf(old.st_mode)));
+        if (rules.keepsFile && old.st_dev == rules.keptDevice && old.st_ino == rules.keptInode)
+            refuse(path, QStringLiteral("c'est le fichier d'entrée du lot"));
         replacing = true;
     } else if (errno != ENOENT) {
         fail(kCannotCreate, path, errno);
     }
 
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0    ? QByteArray(".")
-                              : slash == 0 ? QByteArray("/")
-                                           : target.left(slash);
     // The rename would refuse it only after the whole file was written.
-    const long nameMax = ::pathconf(folder.constData(), _PC_NAME_MAX);
-    if (nameMax > 0 && target.size() - slash - 1 > nameMax)
+    const long nameMax = ::fpathconf(dir, _PC_NAME_MAX);
+    if (nameMax > 0 && name.size() > nameMax)
         fail(kCannotCreate, path, ENAMETOOLONG);
 
     TemporaryFile file;
-    if (const int error = file.create(folder, mode))
+    // A replaced file's content is not shown to others before it has its
+    // owner, group and mode back; a new one gets 0666 less the umask.
+    if (const int error = file.create(dir, replacing ? 0600 : 0666))
         fail(kCannotCreate, path, error);
-    // The file replaced keeps its permissions, whatever the umask.
-    if (replacing)
-        ::fchmod(file.fd(), mode);
+    QString note;
+    if (replacing) {
+        note = KeepOwner(file.fd(), path, old);
+        // After the owner: giving a file away clears its set-id bits.
+        ::fchmod(file.fd(), old.st_mode & 07777);
+    }
     if (const int error = writeAll(file.fd(), bytes))
         fail(kCannotWrite, path, error);
     // A full disk may only show here, on file systems that allocate late.
     if (::fsync(file.fd()) != 0 && errno != EINVAL)
         fail(kCannotWrite, path, errno);
-    struct stat written;
+    struct stat written
+    {
+    };
     if (::fstat(file.fd(), &written) != 0)
         fail(kCannotWrite, path, errno);
     if (written.st_size != bytes.size())
         fail(kCannotWrite, path, EIO);
     if (const int error = file.close())
         fail(kCannotWrite, path, error);
-    if (::rename(file.name().constData(), target.constData()) != 0)
-        fail(kCannotCreate, path, errno);
+
+    if (replacing) {
+        // Whatever took the file's place meanwhile is not replaced blindly.
+        struct stat now
+        {
+        };
+        if (::fstatat(dir, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(now.st_mode) || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
+            refuse(path, QStringLiteral("le fichier a changé pendant l'écriture"));
+        if (::renameat(dir, file.name().constData(), dir, name.constData()) != 0)
+            fail(kCannotCreate, path, errno);
+    } else if (::renameat2(dir, file.name().constData(), dir, name.constData(), RENAME_NOREPLACE) !=
+               0) {
+        if (errno == EEXIST)
+            refuse(path, QStringLiteral("un fichier de ce nom est apparu pendant l'écriture"));
+        if (errno != EINVAL && errno != ENOSYS)
+            fail(kCannotCreate, path, errno);
+        // A file system that cannot refuse to replace: check, then rename.
+        struct stat now
+        {
+        };
+        if (::fstatat(dir, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0)
+            refuse(path, QStringLiteral("un fichier de ce nom est apparu pendant l'écriture"));
+        if (::renameat(dir, file.name().constData(), dir, name.constData()) != 0)
+            fail(kCannotCreate, path, errno);
+    }
     file.renamed();
     // Make the new name itself durable; a failure here loses nothing.
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    ::fsync(dir);
+    return note;
+}
+
+QByteArray FolderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray NameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+} // namespace
+
+QString WriteWholeFile(const QString &path, const QByteArray &bytes, const WriteRules &rules)
+{
+    QByteArray target = QFile::encodeName(path);
+    QByteArray name = NameOf(target);
+    if (name.isEmpty() || name == "." || name == "..")
+        fail(kCannotCreate, path, EISDIR);
+    if (rules.folder >= 0)
+        return WriteAt(rules.folder, name, path, bytes, rules);
+
+    struct stat link
+    {
+    };
+    if (::lstat(target.constData(), &link) == 0 && S_ISLNK(link.st_mode) && rules.throughLinks) {
+        // Written through, to the regular file the link leads to.
+        struct stat to
+        {
+        };
+        if (::stat(target.constData(), &to) != 0) {
+            if (errno == ENOENT)
+                refuse(path,
+                       QStringLiteral("c'est un lien symbolique qui ne mène à aucun fichier"));
+            fail(kCannotCreate, path, errno);
+        }
+        if (!S_ISREG(to.st_mode))
+            refuse(path, QStringLiteral("c'est un lien vers %1, pas vers un fichier ordinaire")
+                             .arg(KindOf(to.st_mode)));
+        char *real = ::realpath(target.constData(), nullptr);
+        if (real == nullptr)
+            fail(kCannotCreate, path, errno);
+        target = real;
+        std::free(real);
+        name = NameOf(target);
     }
+    const Folder folder(::open(FolderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd() < 0)
+        fail(kCannotCreate, path, errno);
+    WriteRules inFolder = rules;
+    // The link, if any, is resolved: what stands there now is not followed.
+    inFolder.throughLinks = false;
+    return WriteAt(folder.fd(), name, path, bytes, inFolder);
 }
 
 } // namespace tolvenar::reports

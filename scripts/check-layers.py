@@ -6,11 +6,15 @@
 
 The layers and what each may include (its own headers always):
     calc       nothing else, and no Qt header
-    cli        calc
+    ecg        nothing else, and no Qt header (beside calc: neither includes
+               the other)
+    cli        calc, ecg
     resources  nothing else
     reports    calc, resources
-    ui         calc, resources, reports
-    app        calc, resources, reports, ui, cli (the command-line
+    ui         calc, ecg, resources, reports, and of cli only the French
+               messages of the ECG readers (cli/EcgMessages.h), written once
+               for the command line and the window
+    app        calc, ecg, resources, reports, ui, cli (the command-line
                export of a CSV reads it as tolvenar-calc does)
 tests/ and bench/ may include anything. A quoted include is looked up beside
 the including file first, then from the root, as the compiler does with the
@@ -24,11 +28,16 @@ import sys
 
 ALLOWED = {
     "calc": set(),
-    "cli": {"calc"},
+    "ecg": set(),
+    "cli": {"calc", "ecg"},
     "resources": set(),
     "reports": {"calc", "resources"},
-    "ui": {"calc", "resources", "reports"},
-    "app": {"calc", "resources", "reports", "ui", "cli"},
+    "ui": {"calc", "ecg", "resources", "reports"},
+    "app": {"calc", "ecg", "resources", "reports", "ui", "cli"},
+}
+# Single headers a layer may include from a layer it may not otherwise use.
+ALLOWED_HEADERS = {
+    "ui": {"cli/EcgMessages.h"},
 }
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -40,13 +49,18 @@ def layer_of(root, path):
     return first if first in ALLOWED else None
 
 
-def included_layer(root, source, name):
+def included_file(root, source, name):
+    """The included header's path from the root, as the compiler finds it."""
     for base in (os.path.dirname(source), root):
         candidate = os.path.normpath(os.path.join(base, name))
         if os.path.isfile(candidate):
-            return layer_of(root, candidate)
+            return os.path.relpath(candidate, root).replace(os.sep, "/")
     # Not in the tree (a generated header): judge by the path as written.
-    first = name.split("/")[0]
+    return name
+
+
+def included_layer(root, source, name):
+    first = included_file(root, source, name).split("/")[0]
     return first if first in ALLOWED else None
 
 
@@ -67,10 +81,13 @@ def check(root):
                             continue
                         kind, name = match.groups()
                         if kind == "<":
-                            if layer == "calc" and re.match(r"Q[A-Za-z]*(/|$)", name):
-                                faults.append(f"{shown}:{number}: calc includes Qt header <{name}>")
+                            if layer in ("calc", "ecg") and re.match(r"Q[A-Za-z]*(/|$)", name):
+                                faults.append(
+                                    f"{shown}:{number}: {layer} includes Qt header <{name}>")
                             continue
                         target = included_layer(root, source, name)
+                        if included_file(root, source, name) in ALLOWED_HEADERS.get(layer, ()):
+                            continue
                         if target and target != layer and target not in ALLOWED[layer]:
                             faults.append(
                                 f'{shown}:{number}: {layer} includes "{name}" of layer {target}')

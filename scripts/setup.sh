@@ -12,12 +12,13 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libpng-dev libcups2-dev libxcb1-dev
   fonts-liberation2 locales xdg-utils qt6-translations-l10n
+  libdcmtk-dev libedf-dev libxml2-dev
 )
 if [ "$profile" = test ]; then
   packages+=(
     xvfb xauth xclip xdotool x11-utils imagemagick openbox
     cups cups-client cups-filters poppler-utils
-    python3 python3-xlrd libxml2-utils time unrtf desktop-file-utils
+    python3 python3-xlrd python3-pydicom libxml2-utils time unrtf desktop-file-utils
     libreoffice-core libreoffice-writer libreoffice-calc libreoffice-draw chromium
     libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
     dpkg-dev fakeroot lintian appstream groff-base man-db file

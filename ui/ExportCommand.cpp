@@ -208,9 +208,13 @@ void ExportCommand::run(reports::QuickRep &report, const QString &prefix,
     m_filterIndex = m_dialog->chosenType();
 
     const auto filter = reports::createExportFilter(m_filterIndex, path);
-    reports::ExportToFilter(report, *filter);
-    if (showNotice)
+    const QString note = reports::ExportToFilter(report, *filter);
+    if (showNotice) {
         showNotice(noticeText(path));
+        // The file is written, but its owner or group changed: say so.
+        if (!note.isEmpty())
+            showNotice(note.left(1).toUpper() + note.mid(1) + QLatin1Char('.'));
+    }
 }
 
 bool ExportCommand::eventFilter(QObject *watched, QEvent *event)

@@ -30,7 +30,8 @@ public:
     explicit ExportCommand(QWidget *mainWindow);
 
     // `prefix`: "Intervalle QT corrigé_" or "Intervalle QT théorique_".
-    // `showNotice` shows the file-created notice (information, OK).
+    // `showNotice` shows the file-created notice (information, OK), and after it
+    // what of a replaced file could not be kept, if anything.
     void run(reports::QuickRep &report, const QString &prefix,
              const std::function<void(const QString &notice)> &showNotice);
 

@@ -10,12 +10,15 @@
 #include "ExportCommand.h"
 #include "Formules.h"
 #include "HelpViewer.h"
+#include "PrintSending.h"
 #include "Propos.h"
 #include "analyse/AnalyseHook.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "reports/Printing.h"
 #include "resources/Help.h"
+#include "tracing/TracingFile.h"
+#include "tracing/TracingHook.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/CentredOver.h"
 #include "widgets/ClickImage.h"
@@ -119,6 +122,14 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
         this,
         AnalyseHost{[this](const QString &name) { return fieldText(name); }, m_decimalSeparator},
         m_fields);
+    m_tracing = new TracingHook(
+        this,
+        tracing::TracingHost{
+            [this](const tracing::Transfer &t) { enterMeasures(t.sex, t.rate, t.qtMax, t.qtMin); },
+            [this](const QString &page) {
+                showHelp(resources::helpDirectory() + QLatin1Char('/') + page);
+            }},
+        tracing::openTracingFile);
 
     FormCreate();
 }
@@ -320,10 +331,11 @@ void TForm1::Image2Click()
     if (CenteredMessageDlg(QString::fromUtf8(kPrintQuestion), MsgDlgType::Confirmation,
                            MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
+    PrintSending sending(this);
     if ((pageIndex() == 0 || pageIndex() == 1) && m_corrected != nullptr)
-        reports::Print(*m_corrected);
+        reports::Print(*m_corrected, &sending);
     if (pageIndex() == 2 && m_predicted != nullptr)
-        reports::Print(*m_predicted);
+        reports::Print(*m_predicted, &sending);
 }
 
 void TForm1::Image10Click()

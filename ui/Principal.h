@@ -29,6 +29,7 @@ class Magnetic;
 class SpinEditInteger;
 class TFormuleForm;
 class TProposForm;
+class TracingHook;
 
 // The questions of the main window; the trailing blanks widen the dialog.
 inline constexpr char kPrintQuestion[] = "Imprimer le contenu de la fiche en cours ?         ";
@@ -83,6 +84,12 @@ public:
     ExportCommand *exportCommand();
     // The analysis window's hook: F2, double-clicks on the results, tooltips.
     AnalyseHook *analyse() const { return m_analyse; }
+    // The measuring window's hook: F3, Ctrl+O, files dropped on the window.
+    TracingHook *tracing() const { return m_tracing; }
+
+    // Puts measures into the inputs as the user would, then calculates once:
+    // an empty `sex` leaves the sex as it is.
+    void enterMeasures(const QString &sex, int rate, int qtMax, int qtMin);
 
 public slots:
     void XiButton5Click();
@@ -138,6 +145,7 @@ private:
     reports::TQuickReportImageBis *m_predicted = nullptr;
     ExportCommand *m_export = nullptr;
     AnalyseHook *m_analyse = nullptr;
+    TracingHook *m_tracing = nullptr;
 };
 
 } // namespace tolvenar::ui

@@ -13,6 +13,8 @@
 #include "widgets/Magnetic.h"
 #include "widgets/SpinEditInteger.h"
 
+#include <QSignalBlocker>
+
 #include <array>
 
 namespace tolvenar::ui {
@@ -164,6 +166,24 @@ void TForm1::XiButton5Click()
     for (int i = 0; i < calc::QTFieldCount; ++i)
         m_fields[i]->setText(QString::fromStdString(m_texts[static_cast<calc::QTField>(i)]));
     m_analyse->resultsChanged();
+}
+
+void TForm1::enterMeasures(const QString &sex, int rate, int qtMax, int qtMin)
+{
+    // One calculation for the four changes, not one per input.
+    const QSignalBlocker blockSex(m_sex);
+    const QSignalBlocker blockRate(m_frequence);
+    const QSignalBlocker blockMax(m_maximal);
+    const QSignalBlocker blockMin(m_minimal);
+    if (!sex.isEmpty()) {
+        const int index = m_sex->findText(sex);
+        if (index >= 0)
+            m_sex->setCurrentIndex(index);
+    }
+    m_frequence->setValue(rate);
+    m_maximal->setValue(qtMax);
+    m_minimal->setValue(qtMin);
+    XiButton5Click();
 }
 
 QString TForm1::fieldText(const QString &componentName) const

@@ -242,15 +242,19 @@ private slots:
         const Run calc =
             run(QStringLiteral(TOLVENAR_CALC_PROGRAM), {QStringLiteral("--csv"), input});
         QCOMPARE(calc.exitCode, 1);
-        QCOMPARE(calc.err,
-                 QStringLiteral("ligne 3 : sexe : 'X' inconnu (Masculin, Féminin, M, F ou H)\n"));
+        QCOMPARE(calc.err, QStringLiteral("tolvenar-calc : ligne 3 : sexe : 'X' inconnu (Masculin, "
+                                          "Féminin, M, F ou H)\n"));
+        // The same words, under the other program's name.
+        const QString calcErr = QString(calc.err).replace(QStringLiteral("tolvenar-calc : "),
+                                                          QStringLiteral("tolvenar : "));
 
         const Run r = exporter({QStringLiteral("csv"), folder, QStringLiteral("--csv"), input});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QByteArray());
-        QCOMPARE(r.err, calc.err + QStringLiteral("ligne 5 : nom « Dupont.csv » déjà pris par la "
-                                                  "ligne 2 : rapport écrit dans "
-                                                  "Dupont-ligne-5.csv\n"));
+        QCOMPARE(r.err, calcErr + QStringLiteral(
+                                      "tolvenar : ligne 5 : nom « Dupont.csv » déjà pris par la "
+                                      "ligne 2 : rapport écrit dans "
+                                      "Dupont-ligne-5.csv\n"));
         QCOMPARE(filesIn(folder),
                  (QStringList{"Dupont-ligne-5.csv", "Dupont.csv", "_Lefèvre.csv", "ligne-6.csv"}));
         const struct
@@ -318,7 +322,8 @@ private slots:
              "tolvenar : impossible de lire '" + m_dir.filePath(QStringLiteral("none.csv")) +
                  "' : fichier ou répertoire inexistant\n"},
             {folder, badHeader,
-             run(QStringLiteral(TOLVENAR_CALC_PROGRAM), {QStringLiteral("--csv"), badHeader}).err},
+             run(QStringLiteral(TOLVENAR_CALC_PROGRAM), {QStringLiteral("--csv"), badHeader})
+                 .err.replace(QStringLiteral("tolvenar-calc : "), QStringLiteral("tolvenar : "))},
         };
         for (const auto &c : cases) {
             const Run r =
@@ -326,7 +331,8 @@ private slots:
             QCOMPARE(r.exitCode, 2);
             QCOMPARE(r.err, c.message);
         }
-        QVERIFY(cases[3].message.startsWith(QStringLiteral("ligne 1 : en-tête incorrect")));
+        QVERIFY(
+            cases[3].message.startsWith(QStringLiteral("tolvenar : ligne 1 : en-tête incorrect")));
         QCOMPARE(filesIn(folder), QStringList());
 
         if (::geteuid() != 0) {
@@ -341,20 +347,25 @@ private slots:
     }
 
     // A report that cannot be written stops the run: status 2, the reason on
-    // its row, what stands at its name left alone, no report after it.
+    // its row, what stands at its name left alone, no report after it. The
+    // files may not grow past 100 bytes (prlimit), as on a full disk.
     void csvBatchWriteFails()
     {
         const QString folder = m_dir.filePath(QStringLiteral("blocked"));
-        QVERIFY(QDir().mkpath(folder + QStringLiteral("/B.xml")));
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + QStringLiteral("/B.xml"), "old");
         const QString input = m_dir.filePath(QStringLiteral("blocked.csv"));
-        writeFile(input, "patient,sexe,frequence,qt_max,qt_min\nA,F,75,420,380\nB,M,60,400,"
-                         "445\nC,M,61,401,402\n");
-        const Run r = exporter({QStringLiteral("xml"), folder, QStringLiteral("--csv"), input});
+        writeFile(input, "patient,sexe,frequence,qt_max,qt_min\nB,M,60,400,445\nC,M,61,401,402\n");
+        const Run r = run(QStringLiteral("/usr/bin/prlimit"),
+                          {QStringLiteral("--fsize=100"), QStringLiteral(TOLVENAR_PROGRAM),
+                           QStringLiteral("--exporter"), QStringLiteral("xml"), folder,
+                           QStringLiteral("--csv"), input});
         QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.startsWith(QStringLiteral("ligne 3 : ")) && r.err.count(u'\n') == 1,
+        QVERIFY2(r.err.startsWith(QStringLiteral("tolvenar : ligne 2 : ")) &&
+                     r.err.count(u'\n') == 1,
                  qPrintable(r.err));
-        QCOMPARE(filesIn(folder), (QStringList{"A.xml", "B.xml"}));
-        QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("B.xml"))).isDir());
+        QCOMPARE(filesIn(folder), (QStringList{"B.xml"}));
+        QCOMPARE(readFile(folder + QStringLiteral("/B.xml")), QByteArray("old"));
     }
 
     // No display at all, and a platform asked for that needs one: the

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -142,7 +147,7 @@ TEST_F(Cli, HelpIsFrench)
     EXPECT_NE(o.out.find("num\u00e9ro de la ligne du fichier"), std::string::npos);
 }
 
-// A full disk or a closed output is never a success, in every mode.
+// A full disk is never a success, in every mode.
 TEST_F(Cli, WriteFailuresAreReported)
 {
     const std::string full =
@@ -157,9 +162,7 @@ TEST_F(Cli, WriteFailuresAreReported)
     for (const auto &args : runs) {
         const Outcome o = Run(args, csv, {"LC_ALL=C"}, "/dev/full");
         EXPECT_EQ(o.status, 2) << args[0];
-        const std::string expected =
-            args[0] == "--csv" ? full.substr(std::string("tolvenar-calc : ").size()) : full;
-        EXPECT_EQ(o.err, expected) << args[0];
+        EXPECT_EQ(o.err, full) << args[0];
     }
 }
 
@@ -206,12 +209,14 @@ TEST_F(Cli, BatchKeepsBadRowsAndReportsThem)
                               "M,,420,380,f\n";
     const Outcome o = Run({"--csv", File("in.csv", input).string()});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "ligne 3 : sexe : 'X' inconnu (Masculin, F\u00e9minin, M, F ou H)\n"
-                     "ligne 4 : qt_max : 'abc' n'est pas une valeur enti\u00e8re correcte\n"
-                     "ligne 5 : frequence : 600 hors des limites (10 \u00e0 500)\n"
-                     "ligne 6 : 3 champs au lieu de 5 ; qt_min : valeur absente\n"
-                     "ligne 7 : 6 champs au lieu de 5\n"
-                     "ligne 8 : frequence : valeur absente\n");
+    EXPECT_EQ(
+        o.err,
+        "tolvenar-calc : ligne 3 : sexe : 'X' inconnu (Masculin, F\u00e9minin, M, F ou H)\n"
+        "tolvenar-calc : ligne 4 : qt_max : 'abc' n'est pas une valeur enti\u00e8re correcte\n"
+        "tolvenar-calc : ligne 5 : frequence : 600 hors des limites (10 \u00e0 500)\n"
+        "tolvenar-calc : ligne 6 : 3 champs au lieu de 5 ; qt_min : valeur absente\n"
+        "tolvenar-calc : ligne 7 : 6 champs au lieu de 5\n"
+        "tolvenar-calc : ligne 8 : frequence : valeur absente\n");
     const std::vector<std::string> lines = Lines(o.out);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], OutputHeader("sexe,frequence,qt_max,qt_min,patient"));
@@ -255,7 +260,7 @@ TEST_F(Cli, BatchExitStatuses)
     for (const Case &c : unusable) {
         const Outcome o = Run({"--csv"}, c.input);
         EXPECT_EQ(o.status, 2) << c.message;
-        EXPECT_EQ(o.err, c.message);
+        EXPECT_EQ(o.err, "tolvenar-calc : " + c.message);
     }
     const Outcome missing = Run({"--csv", (m_dir / "absent.csv").string()});
     EXPECT_EQ(missing.status, 2);
@@ -284,7 +289,8 @@ TEST_F(Cli, BatchQuotingRoundTrip)
         "\r\n";
     const Outcome o = Run({"--csv", "--separateur", ","}, input);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "ligne 4 : sexe : 'Z' inconnu (Masculin, F\u00e9minin, M, F ou H)\n");
+    EXPECT_EQ(o.err,
+              "tolvenar-calc : ligne 4 : sexe : 'Z' inconnu (Masculin, F\u00e9minin, M, F ou H)\n");
 
     TQTResults r;
     TQTTexts t;
@@ -452,3 +458,58 @@ TEST_F(Cli, EachColumnCarriesItsOwnValue)
 }
 
 } // namespace
+
+using namespace std::string_literals;
+
+// What a hostile or odd value makes of a message: the NUL byte is shown,
+// a huge value cut, a long closed quote not called unclosed, and an output
+// fed back in is warned of.
+TEST_F(Cli, MessagesStayReadable)
+{
+    const std::string header = "sexe,frequence,qt_max,qt_min\n";
+    Outcome o = Run({"--csv"}, header + "M,7\0"
+                                        "5,420,380\n"s);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "tolvenar-calc : ligne 2 : frequence : '7\\05' n'est pas une valeur "
+                     "enti\u00e8re correcte\n");
+
+    o = Run({"M", std::string(120000, 'x'), "420", "380"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "tolvenar-calc : frequence : '" + std::string(60, 'x') +
+                         "\u2026' n'est pas une valeur enti\u00e8re correcte\n");
+
+    o = Run({"--csv"}, header + "M,75,\"" + std::string(70000, 'a') + "\",380\nM,75,420,380\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "tolvenar-calc : ligne 2 : champ entre guillemets ouvert ligne 2 : "
+                     "enregistrement de plus de 65536 octets, lecture arr\u00eat\u00e9e\n");
+
+    o = Run({"--csv"}, "sexe,frequence,qt_max,qt_min,editbazett,erreur\nM,75,420,380,1,\n");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "tolvenar-calc : ligne 1 : attention : 2 colonnes portent d\u00e9j\u00e0 le "
+                     "nom d'un r\u00e9sultat (editbazett, erreur) : une sortie relue ? Les "
+                     "r\u00e9sultats s'ajoutent apr\u00e8s, une seconde fois\n");
+}
+
+// A reader that goes away (`| head -1`) ends the run quietly, by SIGPIPE as
+// the usual filters do, even when the program was started with SIGPIPE
+// ignored (which turns it into a write error).
+TEST_F(Cli, ClosedPipeEndsQuietly)
+{
+    const fs::path fifo = m_dir / "head";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread head([&fifo] {
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        char first[16];
+        [[maybe_unused]] const ssize_t n = read(fd, first, sizeof first);
+        close(fd);
+    });
+    std::string rows = "sexe,frequence,qt_max,qt_min\n";
+    for (int i = 0; i < 5000; ++i)
+        rows += "M,75,420,380\n";
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const Outcome o = Run({"--csv"}, rows, {"LC_ALL=C"}, fifo);
+    std::signal(SIGPIPE, previous);
+    head.join();
+    EXPECT_EQ(o.status, 128 + SIGPIPE);
+    EXPECT_EQ(o.err, "");
+}

@@ -54,6 +54,7 @@ expected=$(sort <<'LIST'
 -rw-r--r-- root/root ./usr/share/tolvenar/help/remarques.html
 -rw-r--r-- root/root ./usr/share/tolvenar/help/resultats.html
 -rw-r--r-- root/root ./usr/share/tolvenar/help/style.css
+-rw-r--r-- root/root ./usr/share/tolvenar/help/trace.html
 LIST
 )
 [ "$listing" = "$expected" ] || fail "content differs:

@@ -26,6 +26,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 using namespace tolvenar;
 
 namespace {
@@ -374,6 +376,9 @@ private slots:
         QTest::newRow("unknown extension keeps the chosen type")
             << int(reports::ExportType::Xml) << "rapport.v2"
             << "rapport.v2.xml" << int(reports::ExportType::Xml) << QByteArray("<?xml");
+        QTest::newRow("htm typed, pdf chosen")
+            << int(reports::ExportType::Pdf) << "rapport.htm"
+            << "rapport.htm" << int(reports::ExportType::Html) << QByteArray("<!DOCTYPE html>");
         QTest::newRow("xls typed, rtf chosen") << int(reports::ExportType::Rtf) << "patient 12.xls"
                                                << "patient 12.xls" << int(reports::ExportType::Xls)
                                                << QByteArray::fromHex("D0CF11E0A1B11AE1");
@@ -395,6 +400,97 @@ private slots:
                                         QStringLiteral(" a bien été créé !         ")});
         // The next export opens with the type actually written.
         QCOMPARE(m_command->filterIndex(), type);
+    }
+
+    // What the dialog is given may not be a plain file: only a regular file
+    // is replaced (through a link, as editors do, keeping its mode), a new
+    // one gets 0666 less the umask, anything else is refused with its reason.
+    void targets_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("asks"); // the dialog's overwrite question
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("fifo") << "fifo" << true
+                              << "c'est un tube nommé (FIFO), pas un fichier ordinaire";
+        QTest::newRow("dangling link")
+            << "dangling link" << false << "c'est un lien symbolique qui ne mène à aucun fichier";
+        QTest::newRow("link to a fifo")
+            << "link to a fifo" << true
+            << "c'est un lien vers un tube nommé (FIFO), pas vers un fichier ordinaire";
+        QTest::newRow("link to a file") << "link to a file" << true << "";
+        QTest::newRow("new file") << "new" << false << "";
+    }
+
+    void targets()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, asks);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("r.pdf"));
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        const QString real = dir.filePath(QStringLiteral("real.pdf"));
+        if (kind.contains(QLatin1String("fifo")))
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(QFile::rename(pipe, path));
+        if (kind == QLatin1String("link to a fifo"))
+            QVERIFY(QFile::link(pipe, path));
+        if (kind == QLatin1String("dangling link"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), path));
+        if (kind == QLatin1String("link to a file")) {
+            QFile old(real);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier contents");
+            old.close();
+            QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0604), 0);
+            QVERIFY(QFile::link(real, path));
+        }
+        struct stat before
+        {
+        };
+        ::lstat(QFile::encodeName(path).constData(), &before);
+
+        letTheWatcherForgetTheSaveDialog();
+        test::expectModal(
+            [&](QWidget *dialog) { save(dialog, int(reports::ExportType::Pdf), path); });
+        if (asks) {
+            test::expectModal([](QWidget *box) {
+                auto *question = qobject_cast<QMessageBox *>(box);
+                QVERIFY(question != nullptr);
+                question->button(QMessageBox::Yes)->click();
+            });
+        }
+        const mode_t umask = ::umask(027);
+        const QString error = runExpectingError();
+        ::umask(umask);
+
+        struct stat after
+        {
+        };
+        ::lstat(QFile::encodeName(path).constData(), &after);
+        if (!reason.isEmpty()) {
+            QCOMPARE(error, QStringLiteral("Impossible de créer le fichier ") + path +
+                                QStringLiteral(" : ") + reason);
+            QVERIFY(m_notices.isEmpty());
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_ino, before.st_ino);
+            return;
+        }
+        QCOMPARE(error, QString());
+        QCOMPARE(m_notices,
+                 QStringList{QStringLiteral("Le fichier r.pdf a bien été créé !         ")});
+        if (kind == QLatin1String("new")) {
+            QCOMPARE(after.st_mode & 07777, mode_t(0640));
+            return;
+        }
+        QVERIFY(S_ISLNK(after.st_mode));
+        QVERIFY(readFile(real).startsWith("%PDF"));
+        struct stat written
+        {
+        };
+        ::stat(QFile::encodeName(real).constData(), &written);
+        QCOMPARE(written.st_mode & 07777, mode_t(0604));
     }
 
     // A name too long for the file system: the same error for every type and

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printing with no printer installed does nothing and shows nothing. Runs
-// beside a private scheduler (with_cupsd.sh) that the program cannot reach,
-// so the scheduler's log proves no job arrived.
+// against a private scheduler without any queue (with_cupsd.sh --no-queue),
+// whose log proves no job arrived.
 
 #include "ReportFixture.h"
 #include "reports/Impression.h"

@@ -451,7 +451,8 @@ with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
         QTest::newRow("upper case") << "RAPPORT.XLS" << int(reports::ExportType::Xls);
         QTest::newRow("doc") << "a.b.doc" << int(reports::ExportType::Doc);
         QTest::newRow("html") << "r.html" << int(reports::ExportType::Html);
-        QTest::newRow("htm is not ours") << "r.htm" << 0;
+        QTest::newRow("htm is HTML") << "r.HTM" << int(reports::ExportType::Html);
+        QTest::newRow("hidden htm") << "/x/.htm" << 0;
         QTest::newRow("no extension") << "Intervalle QT corrigé_05 03 2013" << 0;
         QTest::newRow("hidden file") << "/x/.pdf" << 0;
         QTest::newRow("folder dot") << "/x.pdf/rapport" << 0;

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# with_cupsd.sh COMMAND [ARGS...]
+# with_cupsd.sh [--no-queue] COMMAND [ARGS...]
 # Runs COMMAND against a private CUPS scheduler of its own (configuration,
 # spool, logs and socket in a temporary folder) whose default queue uses the
-# generic PDF driver and writes every job to a file. COMMAND sees:
+# generic PDF driver and writes every job to a file; with --no-queue the
+# scheduler has no queue at all. COMMAND sees:
 #   CUPS_SERVER                   the scheduler's socket
 #   TOLVENAR_TEST_PRINT_OUTPUT    the PDF file the queue writes
 #   TOLVENAR_TEST_PAGE_LOG        the scheduler's page log
+#   TOLVENAR_TEST_CUPSD_PID       the scheduler's process
 # The scheduler is stopped by its PID afterwards; the exit status is COMMAND's.
 set -euo pipefail
+queue=yes
+if [ "${1:-}" = --no-queue ]; then
+  queue=no
+  shift
+fi
 
 ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 for tool in /usr/sbin/cupsd /usr/sbin/lpadmin /usr/bin/lpstat; do
@@ -80,14 +87,15 @@ lpstat -r | grep -q "is running" || { echo "private cupsd did not start" >&2; ex
 
 output="$root/out/job.pdf"
 # lpadmin warns that drivers are deprecated: show its words only on failure.
-if ! said=$(lpadmin -p TolvenarPDF -E -v "file://$output" -P "$ppd" 2>&1) ||
-   ! said=$(lpadmin -d TolvenarPDF 2>&1); then
+if [ $queue = yes ] && { ! said=$(lpadmin -p TolvenarPDF -E -v "file://$output" -P "$ppd" 2>&1) ||
+   ! said=$(lpadmin -d TolvenarPDF 2>&1); }; then
   echo "lpadmin failed: $said" >&2
   exit 1
 fi
 
 export TOLVENAR_TEST_PRINT_OUTPUT="$output"
 export TOLVENAR_TEST_PAGE_LOG="$root/logs/page_log"
+export TOLVENAR_TEST_CUPSD_PID=$pid
 set +e
 "$@"
 status=$?

@@ -2,6 +2,7 @@
 #include "AnalyseOutput.h"
 
 #include "reports/Printing.h"
+#include "ui/PrintSending.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -114,11 +115,15 @@ void saveCharts(QWidget *charts, const QString &path)
 
 void printSheet(QWidget *sheet, const QString &jobName)
 {
-    reports::PrintPage(jobName, [sheet](QPainter &painter, const QRectF &page) {
-        // 10 mm all round, on the whole sheet the printer hands us.
-        const double margin = page.width() * 10.0 / 210.0;
-        paintFitted(painter, sheet, page.adjusted(margin, margin, -margin, -margin));
-    });
+    PrintSending sending(sheet->window());
+    reports::PrintPage(
+        jobName,
+        [sheet](QPainter &painter, const QRectF &page) {
+            // 10 mm all round, on the whole sheet the printer hands us.
+            const double margin = page.width() * 10.0 / 210.0;
+            paintFitted(painter, sheet, page.adjusted(margin, margin, -margin, -margin));
+        },
+        &sending);
 }
 
 } // namespace tolvenar::ui
