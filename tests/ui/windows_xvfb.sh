@@ -13,6 +13,8 @@
 #  - quitting ends the program cleanly.
 #   windows_xvfb.sh PATH/TO/tolvenar [openbox]
 set -euo pipefail
+# grep reads a pipe to its end (no -q): under pipefail, a writer cut off by
+# an early exit would fail the check now and then, when the machine is busy.
 program=$1
 wm=${2:-}
 # Every wait is on a condition, bounded by a deadline generous enough for a
@@ -59,10 +61,10 @@ if [ -n "$wm" ]; then
   HOME="$work" "$wm" >"$work/wm.log" 2>&1 &
   wmpid=$!
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
     sleep 0.1
   done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm did not start"
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null || fail "$wm did not start"
 fi
 # Every top-level window's creation, placement and mapping, as the server
 # records them: a window that moves once shown is seen doing so, however
@@ -92,7 +94,7 @@ frame_of() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 # Whether the window manager has framed window $1 (always, without one).
-framed() { [ -z "$wm" ] || xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
+framed() { [ -z "$wm" ] || xprop -id "$1" _NET_FRAME_EXTENTS | grep ' = ' >/dev/null; }
 # Whether the frames of windows $1 and $2 share their centre within a pixel.
 centred() {
   local ax ay aw ah bx by bw bh dx dy
@@ -148,7 +150,7 @@ check_centred() {
 }
 # Without a window manager the keyboard follows the pointer.
 has_focus() { [ -z "$wm" ] || [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_closed() {
   until_true not visible "$1" || fail "the window \"$1\" did not close"
@@ -178,7 +180,7 @@ case "$caption" in
   " TOLVENAR ( Version 1.0 , "*" )") ;;
   *) fail "main window titled \"$caption\"" ;;
 esac
-xprop -id "$main" _NET_WM_ICON_NAME | grep -qx '_NET_WM_ICON_NAME(UTF8_STRING) = "TOLVENAR 1.0"' ||
+xprop -id "$main" _NET_WM_ICON_NAME | grep -x '_NET_WM_ICON_NAME(UTF8_STRING) = "TOLVENAR 1.0"' >/dev/null ||
   fail "task-bar name: $(xprop -id "$main" _NET_WM_ICON_NAME)"
 # Ready for the user once framed and given the keyboard.
 until_true framed "$main" || fail "the main window was not framed"
