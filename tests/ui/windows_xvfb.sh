@@ -51,20 +51,18 @@ not() { ! "$@" 2>/dev/null; }
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# Starts get a minute: a busy machine may take many seconds to start a server.
+deadline=60 until_true test -s "$work/display" || true
 display=$(tr -dc 0-9 <"$work/display")
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 mkdir -m 700 "$work/runtime"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+deadline=60 until_true xdpyinfo >/dev/null 2>&1 || true
 if [ -n "$wm" ]; then
   HOME="$work" "$wm" >"$work/wm.log" 2>&1 &
   wmpid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep 'window id' >/dev/null || fail "$wm did not start"
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
+  deadline=60 until_true wm_ready || { tail -20 "$work/wm.log" >&2; fail "$wm did not start"; }
 fi
 # Every top-level window's creation, placement and mapping, as the server
 # records them: a window that moves once shown is seen doing so, however
