@@ -52,12 +52,14 @@ not() { ! "$@" 2>/dev/null; }
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 # Starts get a minute: a busy machine may take many seconds to start a server.
-deadline=60 until_true test -s "$work/display" || true
+# The display number is whole once its line ends.
+display_written() { [ -s "$work/display" ] && [ -z "$(tail -c 1 "$work/display")" ]; }
+deadline=60 until_true display_written || true
 display=$(tr -dc 0-9 <"$work/display")
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 mkdir -m 700 "$work/runtime"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
-deadline=60 until_true xdpyinfo >/dev/null 2>&1 || true
+deadline=60 until_true xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; fail "Xvfb does not answer on :$display"; }
 if [ -n "$wm" ]; then
   HOME="$work" "$wm" >"$work/wm.log" 2>&1 &
   wmpid=$!
