@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "GridCommand.h"
 #include "ReportCommand.h"
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
@@ -7,8 +8,10 @@
 #include "ui/Platform.h"
 #include "ui/Principal.h"
 #include "ui/Propos.h"
+#include "ui/SingleInstance.h"
 #include "ui/tracing/TracingHook.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -21,6 +24,7 @@ constexpr char kHelp[] =
     "                 [--page corrige|theorique]\n"
     "        tolvenar --exporter TYPE DOSSIER --csv FICHIER.csv\n"
     "                 [--page corrige|theorique] [--delimiteur ,|;|tab]\n"
+    "        tolvenar --grille IMAGE [--page N] [--vitesse 25|50] [--gain MM_PAR_MV]\n"
     "        tolvenar --help | --version\n"
     "\n"
     "Calculateur d'\u00e9valuation clinique de l'intervalle QT de l'\u00e9lectrocardiogramme.\n"
@@ -64,7 +68,48 @@ constexpr char kHelp[] =
     "                   inutilisable ou si un rapport n'a pas pu \u00eatre \u00e9crit\n"
     "                   (la suite n'est alors pas \u00e9crite).\n"
     "  --delimiteur C   avec --csv : s\u00e9parateur des champs du CSV, \u00ab , \u00bb (par\n"
-    "                   d\u00e9faut), \u00ab ; \u00bb ou \u00ab tab \u00bb.\n";
+    "                   d\u00e9faut), \u00ab ; \u00bb ou \u00ab tab \u00bb.\n"
+    "  --grille IMAGE   la grille du papier ECG trouv\u00e9e sur IMAGE (PNG, JPEG, TIFF,\n"
+    "                   BMP, ou PDF rendu \u00e0 300 ppp), sans fen\u00eatre : des lignes\n"
+    "                   NOM<TAB>VALEUR (pixels par mm sur les deux axes, rotation en\n"
+    "                   degr\u00e9s, couleur, vitesse, gain) ; sinon la raison sur la\n"
+    "                   sortie d'erreur et le code de sortie 1.\n"
+    "    --page N       la page N d'un PDF ou d'un TIFF (la premi\u00e8re par d\u00e9faut) ;\n"
+    "    --vitesse V    25 (par d\u00e9faut) ou 50 mm/s ;\n"
+    "    --gain G       gain du trac\u00e9, 10 mm/mV par d\u00e9faut.\n";
+
+// The options of Qt's own that take a value (one dash or two).
+constexpr const char *kQtValueOptions[] = {
+    "platform",     "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon",  "qwindowtitle",       "session",       "display", "geometry",
+    "style",        "stylesheet",         "title",         "name",    "visual",
+    "qmljsdebugger"};
+constexpr const char *kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The first argument that is neither a file nor an option Qt takes, or null.
+const char *unknownOption(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (arg[0] != '-' || arg[1] == '\0')
+            continue;
+        const char *name = arg + (arg[1] == '-' ? 2 : 1);
+        const char *equals = std::strchr(name, '=');
+        const std::size_t length = equals ? std::size_t(equals - name) : std::strlen(name);
+        auto is = [&](const char *known) {
+            return std::strlen(known) == length && !std::strncmp(name, known, length);
+        };
+        if (std::any_of(std::begin(kQtFlags), std::end(kQtFlags), is))
+            continue;
+        if (std::any_of(std::begin(kQtValueOptions), std::end(kQtValueOptions), is)) {
+            if (equals == nullptr)
+                ++i; // its value
+            continue;
+        }
+        return arg;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -73,6 +118,8 @@ int main(int argc, char *argv[])
     // A file size limit must fail the write, which is reported, rather than
     // kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (tolvenar::app::IsGridCommand(argc, argv))
+        return tolvenar::app::RunGridCommand(argc, argv);
     if (tolvenar::app::IsReportCommand(argc, argv))
         return tolvenar::app::RunReportCommand(argc, argv);
     // Answered before the application object exists: they need no display.
@@ -85,8 +132,22 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    if (const char *unknown = unknownOption(argc, argv)) {
+        std::cerr << "tolvenar : option inconnue '" << unknown
+                  << "'\nEssayez \u00ab tolvenar --help \u00bb.\n";
+        return 2;
+    }
+
     tolvenar::ui::PlatformArguments arguments(argc, argv);
     tolvenar::ui::Application app(arguments.argc(), arguments.argv());
+
+    // A second launch raises the running calculator and hands it its files.
+    QStringList files = app.arguments().mid(1);
+    files.removeIf([](const QString &a) { return a.startsWith(QLatin1Char('-')); });
+    tolvenar::ui::SingleInstance single;
+    if (single.handOver(files))
+        return 0;
+    single.listen();
 
     // The windows, once each and in this order, for the life of the process.
     tolvenar::ui::TForm1 form1(app.decimalSeparator());
@@ -101,13 +162,19 @@ int main(int argc, char *argv[])
     QObject::connect(&form1, &tolvenar::ui::TForm1::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     form1.show();
-    // A file named on the command line opens in the measuring window.
-    const QStringList rest = app.arguments().mid(1);
-    for (const QString &argument : rest) {
-        if (!argument.startsWith(QLatin1Char('-'))) {
-            form1.tracing()->openFile(argument);
-            break;
-        }
-    }
+    // A file named on the command line, or handed over by a second launch,
+    // opens in the measuring window.
+    QObject::connect(&app, &tolvenar::ui::Application::openFileRequested, &form1,
+                     [&form1](const QString &file) { form1.tracing()->openFile(file); });
+    if (!files.isEmpty())
+        form1.tracing()->openFile(files.first());
+    QObject::connect(&single, &tolvenar::ui::SingleInstance::activated, &form1,
+                     [&form1, &app](const QStringList &handed) {
+                         form1.showNormal();
+                         form1.raise();
+                         form1.activateWindow();
+                         for (const QString &file : handed)
+                             emit app.openFileRequested(file);
+                     });
     return app.exec();
 }

@@ -123,12 +123,13 @@ std::vector<QtcClass> QtcSetClasses(const QtcCriteriaSet &set)
 {
     std::vector<QtcClass> classes{QtcClass{}};
     for (const QtcRow &row : set.rows) {
-        const QtcClass cls{row.kind, row.degree, row.points};
+        const QtcClass cls = QtcClassOfRow(row, set);
         if (std::find(classes.begin(), classes.end(), cls) == classes.end())
             classes.push_back(cls);
     }
     if (QtcSetNeedsSex(set))
-        classes.push_back({QtcKind::NeedsSex, QtcDegree::None, 0});
+        classes.push_back({QtcKind::NeedsSex});
+    classes.push_back({QtcKind::Implausible});
     return classes;
 }
 

@@ -105,7 +105,8 @@ struct QtcClassCount
 
 // The classes a set can give, in a fixed order: normal, then the classes of
 // its rows in row order (each once), then "sexe à préciser" when some row is
-// for one sex only. Columns and tables built on it are the same for every run.
+// for one sex only, then "hors plage physiologique". Columns and tables built on it are the same
+// for every run.
 std::vector<QtcClass> QtcSetClasses(const QtcCriteriaSet &set);
 
 // How many of `values` fall in each class of QtcSetClasses(set), zeros included.

@@ -27,7 +27,7 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
     : m_set(set), m_decimalSeparator(decimalSeparator), m_classes(QtcSetClasses(set))
 {
     for (const QtcClass &cls : m_classes) {
-        const std::string_view label = QtcClassLabel(cls, set.scored);
+        const std::string label = QtcClassLabel(cls, set);
         m_labels.push_back(label);
         std::array<char, kLabelBlock> block{};
         if (label.size() + 1 > block.size())
@@ -60,7 +60,15 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
         }
     }
 
+    if (!set.formulas.empty()) {
+        m_leadFormula = std::string(ComponentName(set.formulas.front()));
+        m_leadIndex =
+            int(std::find(kCorrectedFields.begin(), kCorrectedFields.end(), set.formulas.front()) -
+                kCorrectedFields.begin());
+    }
     m_names.emplace_back("criteres");
+    m_names.emplace_back("classe_criteres");
+    m_names.emplace_back("formule_criteres");
     for (const QTField field : kCorrectedFields)
         m_names.push_back("classe_" + std::string(ComponentName(field)));
     for (const char *name :
@@ -70,7 +78,7 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
     // The sex is always given to the calculator: "sexe à préciser" is never counted.
     for (const QtcClass &cls : m_classes) {
         if (cls.kind != QtcKind::NeedsSex)
-            m_names.push_back("nb_" + std::string(QtcClassKey(cls)));
+            m_names.push_back("nb_" + QtcClassKey(cls, m_set));
     }
     m_names.emplace_back("classe_EditDISPERSION");
     // Every column in its largest form (a block, a statistic in quotes) fits.
@@ -100,6 +108,7 @@ Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &r
         row.classes[i] = static_cast<std::uint8_t>(c);
         ++row.counts[c];
     }
+    row.lead = m_leadIndex < 0 ? kNoLead : row.classes[std::size_t(m_leadIndex)];
     row.statistics = ComputeQtcStatistics(values);
     row.dispersion = ClassifyDispersion(static_cast<int>(results.DISPERSION));
     return row;
@@ -117,6 +126,8 @@ void Analyser::appendLines(std::string &out, const TQTMeasures &measures,
         out += '\n';
     };
     put(m_set.shortName);
+    put(row.lead == kNoLead ? std::string_view() : std::string_view(m_labels[row.lead]));
+    put(m_leadFormula);
     for (const std::uint8_t c : row.classes)
         put(m_labels[c]);
     const QtcStatistics &s = row.statistics;
@@ -168,6 +179,8 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
     };
 
     text(m_set.shortName);
+    text(row.lead == kNoLead ? std::string_view() : std::string_view(m_labels[row.lead]));
+    text(m_leadFormula);
     for (const std::uint8_t c : row.classes) {
         std::memcpy(p, m_labelBlocks[c].data(), kLabelBlock);
         p += m_labels[c].size() + 1;

@@ -6,7 +6,10 @@
 // values, how many fall in each class, and the class of the QT dispersion.
 //
 // The same names serve as the single-run line names and as the CSV column
-// names: "criteres", "classe_EDITBAZETT" ... "classe_EditTODT", "qtc_minimum",
+// names: "criteres", then the lead conclusion -- "classe_criteres", the class
+// of the set's own formula, and "formule_criteres", that formula's component
+// name (both empty for a set that names no formula) -- then the other values
+// as a cross-check, "classe_EDITBAZETT" ... "classe_EditTODT", "qtc_minimum",
 // "qtc_maximum", "qtc_etendue", "qtc_premier_quartile", "qtc_mediane",
 // "qtc_troisieme_quartile", "qtc_moyenne", "qtc_ecart_type", one "nb_<classe>"
 // per class of the set, and "classe_EditDISPERSION".
@@ -45,6 +48,7 @@ private:
     struct Row
     {
         std::array<std::uint8_t, calc::kCorrectedCount> classes; // index in m_classes
+        std::uint8_t lead;                                       // the set formula's, or kNoLead
         std::array<int, 16> counts;                              // per index in m_classes
         calc::QtcStatistics statistics;
         calc::DispersionClass dispersion;
@@ -57,13 +61,17 @@ private:
 
     static constexpr int kScanLow = -1000;
     static constexpr int kScanHigh = 6000;
+    static constexpr std::uint8_t kNoLead = 0xff;
 
     const calc::QtcCriteriaSet &m_set;
     char m_decimalSeparator;
     std::vector<calc::QtcClass> m_classes; // QtcSetClasses order
-    static constexpr std::size_t kLabelBlock = 32;
-    static constexpr std::size_t kColumnBytes = 4096;
-    std::vector<std::string_view> m_labels;
+    // The longest label, ESC 2015's 341-360 ms class, takes 72 bytes.
+    static constexpr std::size_t kLabelBlock = 96;
+    static constexpr std::size_t kColumnBytes = 8192;
+    std::vector<std::string> m_labels;
+    std::string m_leadFormula; // component name of the set's lead formula, or empty
+    int m_leadIndex = -1;      // its index in kCorrectedFields, or -1
     // Each label followed by ',' and padded: a row copies blocks of one size.
     std::vector<std::array<char, kLabelBlock>> m_labelBlocks;
     std::vector<std::string> m_names;

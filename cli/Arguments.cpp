@@ -73,6 +73,14 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
              if (!name)
                  return "--criteres attend un nom : " + CriteriaNames();
              a.criteria = calc::FindQtcCriteriaSet(*name);
+             if (!a.criteria) {
+                 a.criteria = calc::FindRenamedQtcCriteriaSet(*name);
+                 if (a.criteria)
+                     parsed.notes.push_back(
+                         "note : '" + std::string(*name) + "' se nomme d\u00e9sormais '" +
+                         std::string(a.criteria->shortName) +
+                         "' (ses seuils sont ceux des recommandations ESC 2015)");
+             }
              if (!a.criteria)
                  return "crit\u00e8res inconnus '" + EchoedValue(*name) + "' (" + CriteriaNames() +
                         ")";

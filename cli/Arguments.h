@@ -39,6 +39,8 @@ struct ParsedArguments
 {
     Arguments arguments;
     std::string error; // French, without the program's name; empty when usable
+    // French notes for the error output (a former set name), without the program's name.
+    std::vector<std::string> notes;
 };
 
 // Reads the arguments after the program's name. Options start with "--"

@@ -68,8 +68,11 @@ constexpr std::string_view kHelp =
     "                      r\u00e9glages r\u00e9gionaux (LC_ALL, LC_NUMERIC, LANG), \u00ab . "
     "\u00bb\n"
     "                      \u00e0 d\u00e9faut.\n"
-    "  --analyse           ajoute la classe de chaque QT corrig\u00e9 selon un jeu de\n"
-    "                      crit\u00e8res publi\u00e9s, les statistiques des 27 QT corrig\u00e9s\n"
+    "  --analyse           ajoute la classe du QTc de la formule pour laquelle le\n"
+    "                      jeu de crit\u00e8res a \u00e9t\u00e9 \u00e9crit (classe_criteres,\n"
+    "                      formule_criteres), puis, en contr\u00f4le, celle de chaque QT\n"
+    "                      corrig\u00e9 selon les m\u00eames seuils (hors de 200 \u00e0 800 ms :\n"
+    "                      non class\u00e9), les statistiques des 27 QT corrig\u00e9s\n"
     "                      (minimum, maximum, \u00e9tendue, quartiles, m\u00e9diane, moyenne,\n"
     "                      \u00e9cart type de la population), le nombre de formules\n"
     "                      dans chaque classe et la classe de la dispersion du QT :\n"
@@ -104,6 +107,10 @@ public:
 
     int run(const cli::Arguments &a);
     int unusable(std::string_view message);
+    void note(std::string_view message)
+    {
+        m_err.write("tolvenar-calc : " + std::string(message) + "\n");
+    }
 
 private:
     int batch(const std::optional<std::string> &file, const cli::BatchOptions &options);
@@ -187,5 +194,7 @@ int main(int argc, char **argv)
     const cli::ParsedArguments parsed = cli::ParseArguments(args);
     if (!parsed.error.empty())
         return program.unusable(parsed.error);
+    for (const std::string &note : parsed.notes)
+        program.note(note);
     return program.run(parsed.arguments);
 }

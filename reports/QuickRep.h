@@ -118,7 +118,9 @@ public:
 
     // Runs one generation and returns its pages.
     ReportDocument generate();
-    // Generates into memory and keeps the result (read by nobody but tests).
+    // Generates into memory and keeps the result. The export runs it before
+    // its dialog: the generation calls the data request, which writes the
+    // template's captions from the window's texts as they are then.
     void Prepare();
     const ReportDocument &preparedDocument() const { return m_prepared; }
 

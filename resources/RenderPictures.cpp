@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: renders every picture from its SVG source to PNG at each
 // scale the program ships (NAME.png, NAME@2x.png), so that start-up loads
-// small PNGs instead of rendering the banners. app-icon.png, 32 x 32, is
-// also the desktop's icon beside the SVG itself.
+// small PNGs instead of rendering the banners. The application icon is also
+// rendered at the desktop's usual icon sizes, icons/NxN/tolvenar.png, for
+// the hicolor theme beside the SVG itself.
 //   tolvenar-render-pictures OUTDIR
 
 #include "Pictures.h"
@@ -37,6 +38,16 @@ int main(int argc, char **argv)
                              qPrintable(file));
                 return 1;
             }
+        }
+    }
+    // The sizes the hicolor theme's menus, panels and docks ask for.
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const QString folder = QStringLiteral("icons/%1x%1").arg(size);
+        const QString file = out.filePath(folder + QStringLiteral("/tolvenar.png"));
+        const qreal scale = qreal(size) / pictureSize(Picture::AppIcon).width();
+        if (!out.mkpath(folder) || !renderSource(Picture::AppIcon, scale).save(file, "PNG")) {
+            std::fprintf(stderr, "tolvenar-render-pictures: cannot write %s\n", qPrintable(file));
+            return 1;
         }
     }
     return 0;

@@ -15,7 +15,8 @@ The layers and what each may include (its own headers always):
                messages of the ECG readers (cli/EcgMessages.h), written once
                for the command line and the window
     app        calc, ecg, resources, reports, ui, cli (the command-line
-               export of a CSV reads it as tolvenar-calc does)
+               export of a CSV reads it as tolvenar-calc does; tolvenar
+               --grille)
 tests/ and bench/ may include anything. A quoted include is looked up beside
 the including file first, then from the root, as the compiler does with the
 include paths the CMake targets set. Prints one line per offending include

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The numeric core and the command-line calculator built with clang under
+# The numeric core, the signal layer and the command-line calculator built with clang under
 # AddressSanitizer and UndefinedBehaviorSanitizer (assertions on): their test
 # suites, then each fuzz target for a bounded time from the seed corpus.
 #   scripts/sanitize.sh [seconds per fuzz target, default 60]
@@ -19,7 +19,7 @@ cmake --build "$build" --parallel "$(nproc)"
 # New inputs go to a scratch folder; the seeds in the repository stay as they are.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in csv_roundtrip command_line ecg_dicom ecg_aecg ecg_edf ecg_csv; do
+for target in csv_roundtrip command_line ecg_dicom ecg_aecg ecg_edf ecg_csv grid_finder; do
   mkdir -p "$scratch/$target"
   echo "fuzz_$target: ${seconds} s"
   status=0

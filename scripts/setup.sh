@@ -12,17 +12,19 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libpng-dev libcups2-dev libxcb1-dev
   fonts-liberation2 locales xdg-utils qt6-translations-l10n
-  libdcmtk-dev libedf-dev libxml2-dev
+  libdcmtk-dev libedf-dev libxml2-dev libpoppler-qt6-dev qt6-image-formats-plugins
 )
 if [ "$profile" = test ]; then
   packages+=(
     xvfb xauth xclip xdotool x11-utils imagemagick openbox
     cups cups-client cups-filters poppler-utils
-    python3 python3-xlrd python3-pydicom libxml2-utils time unrtf desktop-file-utils
+    python3 python3-xlrd libxml2-utils time unrtf desktop-file-utils
+    python3-pydicom python3-numpy qpdf
     libreoffice-core libreoffice-writer libreoffice-calc libreoffice-draw chromium
     libgtest-dev libbenchmark-dev clang-format clang libclang-rt-14-dev
     dpkg-dev fakeroot lintian appstream groff-base man-db file
     weston qt6-wayland
+    at-spi2-core python3-pyatspi dbus-daemon devscripts
   )
 fi
 

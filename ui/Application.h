@@ -38,6 +38,10 @@ public:
     // Shows the error box for `message` (modal, over the active window).
     static void showError(const QString &message);
 
+signals:
+    // A later launch handed this running program a file to open (absolute).
+    void openFileRequested(const QString &path);
+
 private:
     char m_decimalSeparator;
 };

@@ -97,6 +97,8 @@ QWidget *captionLabel(QWidget *page, const FormuleCaption &c)
 TFormuleForm::TFormuleForm(QWidget *parent) : ReferenceDialog(parent)
 {
     setObjectName(QStringLiteral("FormuleForm"));
+    // Without a title bar, the window is named for screen readers only.
+    setAccessibleName(QStringLiteral("Liste des formules"));
     QWidget *client = installDialogFrame(this, kClientSize);
 
     addBand(client, "GradPan2", QRect(0, 0, kClientSize.width(), 10));

@@ -26,6 +26,7 @@
 #include "widgets/DialogFrame.h"
 #include "widgets/FlatEdit.h"
 #include "widgets/GradPan.h"
+#include "widgets/IconRow.h"
 #include "widgets/Magnetic.h"
 #include "widgets/SpinEditInteger.h"
 #include "widgets/WavePanel.h"
@@ -56,22 +57,33 @@ struct Icon
     int left;
     Picture picture;
     void (TForm1::*handler)();
-    const char *action; // its accessible name (UTF-8)
+    const char *action;  // its accessible name (UTF-8)
+    QKeyCombination key; // the shortcut, or none
+    const char *keyText; // how the tooltip writes it (UTF-8)
 };
 
 constexpr int kIconTop = 458;
+constexpr QKeyCombination kNoKey = QKeyCombination(Qt::Key_unknown);
 
 const Icon kIcons[] = {
-    {"Image16", 202, Picture::IconReset, &TForm1::Image16Click, "Réinitialiser les mesures"},
-    {"Image8", 242, Picture::IconCopy, &TForm1::Image8Click, "Copier les résultats"},
-    {"Image6", 282, Picture::IconSave, &TForm1::Image6Click, "Enregistrer les résultats"},
-    {"Image2", 322, Picture::IconPrint, &TForm1::Image2Click, "Imprimer les résultats"},
-    {"Image10", 362, Picture::IconPrevious, &TForm1::Image10Click, "Page précédente"},
-    {"Image11", 398, Picture::IconNext, &TForm1::Image11Click, "Page suivante"},
-    {"Image3", 438, Picture::IconFormulas, &TForm1::Image3Click, "Liste des formules"},
-    {"Image5", 478, Picture::IconHelp, &TForm1::Image5Click, "Aide"},
-    {"Image7", 518, Picture::IconAbout, &TForm1::Image7Click, "À propos"},
-    {"Image9", 558, Picture::IconQuit, &TForm1::Image9Click, "Quitter le programme"},
+    {"Image16", 202, Picture::IconReset, &TForm1::Image16Click, "Réinitialiser les mesures", kNoKey,
+     ""},
+    {"Image8", 242, Picture::IconCopy, &TForm1::Image8Click, "Copier les résultats",
+     Qt::CTRL | Qt::SHIFT | Qt::Key_C, "Ctrl+Maj+C"},
+    {"Image6", 282, Picture::IconSave, &TForm1::Image6Click, "Enregistrer les résultats",
+     Qt::CTRL | Qt::Key_S, "Ctrl+S"},
+    {"Image2", 322, Picture::IconPrint, &TForm1::Image2Click, "Imprimer les résultats",
+     Qt::CTRL | Qt::Key_P, "Ctrl+P"},
+    {"Image10", 362, Picture::IconPrevious, &TForm1::Image10Click, "Page précédente",
+     QKeyCombination(Qt::Key_PageUp), "Pg préc"},
+    {"Image11", 398, Picture::IconNext, &TForm1::Image11Click, "Page suivante",
+     QKeyCombination(Qt::Key_PageDown), "Pg suiv"},
+    {"Image3", 438, Picture::IconFormulas, &TForm1::Image3Click, "Liste des formules", kNoKey, ""},
+    // F1 itself is the help by context, which shows the same index.
+    {"Image5", 478, Picture::IconHelp, &TForm1::Image5Click, "Aide", kNoKey, "F1"},
+    {"Image7", 518, Picture::IconAbout, &TForm1::Image7Click, "À propos", kNoKey, ""},
+    {"Image9", 558, Picture::IconQuit, &TForm1::Image9Click, "Quitter le programme",
+     Qt::CTRL | Qt::Key_Q, "Ctrl+Q"},
 };
 
 } // namespace
@@ -193,14 +205,30 @@ void TForm1::buildDecoration()
 
 void TForm1::buildIconRow()
 {
+    auto *row = new IconRow(this);
     for (const Icon &icon : kIcons) {
         auto *image = new ClickImage(icon.picture, m_client);
         image->setObjectName(QString::fromLatin1(icon.name));
         image->setGeometry(icon.left, kIconTop, 22, 22);
         image->setCursor(Qt::PointingHandCursor);
-        image->setAccessibleName(QString::fromUtf8(icon.action));
+        const QString action = QString::fromUtf8(icon.action);
+        image->setAccessibleName(action);
+        const QString keyText = QString::fromUtf8(icon.keyText);
+        image->setToolTip(keyText.isEmpty()
+                              ? action
+                              : action + QStringLiteral(" (") + keyText + QLatin1Char(')'));
         connect(image, &ClickImage::clicked, this, commandSlot(this, icon.handler));
+        if (icon.key != kNoKey) {
+            image->setShortcut(QKeySequence(icon.key));
+            // Through the same command as a click, with its question.
+            auto *shortcut = new QShortcut(QKeySequence(icon.key), this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, commandSlot(this, icon.handler));
+        } else if (icon.handler == &TForm1::Image5Click) {
+            image->setShortcut(QKeySequence(Qt::Key_F1));
+        }
         m_magnetic->attach(image);
+        row->add(image);
     }
     QLabel *notice = addLabel(m_client, QStringLiteral("Label3"), QString::fromUtf8(kMakerNotice),
                               QRect(636, 458, 139, 25), arial(19), Qt::black, Qt::AlignCenter);

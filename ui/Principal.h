@@ -37,7 +37,8 @@ inline constexpr char kQuitQuestion[] = "Voulez vous vraiment quitter le program
 inline constexpr char kCopyQuestion[] =
     "Copier les résultats vers le presse papiers ?             ";
 
-// The maker's texts: the project stands as the maker.
+// The notices of the title and the About window: whose program it is and
+// where to write.
 inline constexpr char kMakerNotice[] = "© Tolvenar";
 inline constexpr char kCreditLine[] = "Conception et réalisation : le projet Tolvenar";
 inline constexpr char kMailCaption[] = "tolvenar@example.org";

@@ -35,6 +35,17 @@ struct SpinSetting
     const char *unit;
 };
 
+// The notice of a typed number outside the field's range.
+QString entryRefusedText(const SpinSetting &s, int typed)
+{
+    return QStringLiteral("%1 : %2 est hors des limites, de %3 à %4 %5.")
+        .arg(QString::fromUtf8(s.caption))
+        .arg(typed)
+        .arg(s.minValue)
+        .arg(s.maxValue)
+        .arg(QString::fromUtf8(s.unit));
+}
+
 constexpr SpinSetting kSpins[] = {
     {"EDITFREQUENCE", QRect(280, 136, 105, 20), 10, 500, 1, 60, "Fréquence cardiaque", "bats/min"},
     {"EDITMAXIMAL", QRect(664, 112, 105, 20), 50, 1000, 5, 400, "Intervalle QT maximal mesuré",
@@ -117,6 +128,10 @@ void TForm1::buildInputArea()
         // its text, which shows it selected.
         spin->setFocusPolicy(Qt::StrongFocus);
         spin->editor()->setFocusPolicy(Qt::StrongFocus);
+        connect(spin, &SpinEditInteger::entryRefused, this, [this, &s](int typed) {
+            CenteredMessageDlg(entryRefusedText(s, typed), MsgDlgType::Information,
+                               MsgDlgButtons::Ok);
+        });
         *spins[i] = spin;
     }
 

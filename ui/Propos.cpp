@@ -64,6 +64,8 @@ QStringList TProposForm::qualificationLines()
 TProposForm::TProposForm(QWidget *parent) : ReferenceDialog(parent)
 {
     setObjectName(QStringLiteral("ProposForm"));
+    // Without a title bar, the window is named for screen readers only.
+    setAccessibleName(QStringLiteral("À propos de Tolvenar"));
     QWidget *client = installDialogFrame(this, kClientSize);
 
     // Wider than the window, so only the top and bottom edges of the bands show.

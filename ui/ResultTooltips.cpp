@@ -38,16 +38,21 @@ QString resultTooltip(calc::QTField field, const QString &valueText,
         int value = 0;
         const char *end = bytes.constData() + bytes.size();
         const auto parsed = std::from_chars(bytes.constData(), end, value);
+        // Whether the set was written for this formula, or the value is only
+        // a cross-check against rows meant for another one.
+        const bool own =
+            std::find(set.formulas.begin(), set.formulas.end(), field) != set.formulas.end();
         tip += QStringLiteral(" : QT corrigé\n") +
                QString::fromUtf8(set.title.data(), qsizetype(set.title.size())) +
-               QStringLiteral(" : ");
+               (own ? QStringLiteral(" (formule du jeu) : ") : QStringLiteral(" (contrôle) : "));
         if (!bytes.isEmpty() && parsed.ec == std::errc() && parsed.ptr == end)
             tip += classLabel(calc::ClassifyQtc(set, value, sex), set);
         else
             tip += QStringLiteral("pas de valeur");
-    } else {
-        tip += QStringLiteral(" : QT théorique\nnon classé (les seuils portent sur un QT corrigé)");
+        // Last, where the eye leaves the tip.
+        return tip + QStringLiteral("\nDouble-clic : analyse\nOrientation, pas un diagnostic");
     }
+    tip += QStringLiteral(" : QT théorique\nnon classé (les seuils portent sur un QT corrigé)");
     return tip + QStringLiteral("\nDouble-clic : analyse");
 }
 

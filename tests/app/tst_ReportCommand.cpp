@@ -386,6 +386,44 @@ private slots:
         QVERIFY(QString::fromUtf8(readFile(path)).contains(QStringLiteral("-45 ms")));
     }
 
+    // An option the program does not know is refused before any window, as
+    // tolvenar-calc refuses one; Qt's own options still pass. No display, so
+    // a window that opened instead would end the run with another status.
+    void unknownOptionsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("two dashes") << QStringList{"--bogus-option"} << "--bogus-option";
+        QTest::newRow("one dash") << QStringList{"-x"} << "-x";
+        QTest::newRow("after a Qt option and its value")
+            << QStringList{"-platform", "offscreen", "--grid"} << "--grid";
+        QTest::newRow("after a file") << QStringList{"trace.edf", "--ouvrir"} << "--ouvrir";
+    }
+    void unknownOptionsAreRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, named);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const Run r = run(QStringLiteral(TOLVENAR_PROGRAM), args, env);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, QStringLiteral("tolvenar : option inconnue '") + named +
+                            QStringLiteral("'\nEssayez « tolvenar --help ».\n"));
+        QVERIFY(r.out.isEmpty());
+        // The same first line as the command-line calculator's, whose
+        // one-dash arguments may be values.
+        if (named.startsWith(QLatin1String("--"))) {
+            const Run calc = run(QStringLiteral(TOLVENAR_CALC_PROGRAM), {named});
+            QCOMPARE(calc.exitCode, 2);
+            const auto firstLine = [](const QString &e) {
+                return e.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(':'), 1);
+            };
+            QCOMPARE(firstLine(calc.err), firstLine(r.err));
+        }
+    }
+
     void cleanup() { TOLVENAR_VERIFY_DIALOGS(); }
 };
 

@@ -161,8 +161,9 @@ TEST(QtcStatistics, ShownFiguresRoundedByHandNearTheHalves)
 std::vector<std::pair<std::string, int>> Counts(const char *set, QtcSex sex)
 {
     std::vector<std::pair<std::string, int>> out;
-    for (const QtcClassCount &c : CountQtcClasses(*FindQtcCriteriaSet(set), kMale75, sex))
-        out.emplace_back(std::string(QtcClassKey(c.cls)), c.count);
+    const QtcCriteriaSet &criteria = *FindQtcCriteriaSet(set);
+    for (const QtcClassCount &c : CountQtcClasses(criteria, kMale75, sex))
+        out.emplace_back(QtcClassKey(c.cls, criteria), c.count);
     return out;
 }
 
@@ -171,27 +172,43 @@ using CountList = std::vector<std::pair<std::string, int>>;
 TEST(QtcStatistics, CountsPerClassOnTheWorkedExample)
 {
     // AHA 2009 for a man: 17 values >= 450 (from the 11th sorted on), none <= 390.
-    EXPECT_EQ(Counts("aha2009", QtcSex::Male),
-              (CountList{{"normal", 10}, {"allonge", 17}, {"court", 0}, {"sexe_a_preciser", 0}}));
+    EXPECT_EQ(Counts("aha2009", QtcSex::Male), (CountList{{"normal", 10},
+                                                          {"allonge", 17},
+                                                          {"court", 0},
+                                                          {"sexe_a_preciser", 0},
+                                                          {"non_classe", 0}}));
     // For a woman: >= 460 are 460 461 466 469 480.
-    EXPECT_EQ(Counts("aha2009", QtcSex::Female),
-              (CountList{{"normal", 22}, {"allonge", 5}, {"court", 0}, {"sexe_a_preciser", 0}}));
+    EXPECT_EQ(Counts("aha2009", QtcSex::Female), (CountList{{"normal", 22},
+                                                            {"allonge", 5},
+                                                            {"court", 0},
+                                                            {"sexe_a_preciser", 0},
+                                                            {"non_classe", 0}}));
     // No sex: the 12 values from 450 to 459 depend on it.
-    EXPECT_EQ(Counts("aha2009", QtcSex::Unspecified),
-              (CountList{{"normal", 10}, {"allonge", 5}, {"court", 0}, {"sexe_a_preciser", 12}}));
+    EXPECT_EQ(Counts("aha2009", QtcSex::Unspecified), (CountList{{"normal", 10},
+                                                                 {"allonge", 5},
+                                                                 {"court", 0},
+                                                                 {"sexe_a_preciser", 12},
+                                                                 {"non_classe", 0}}));
     // Schwartz 1993 for a man: 450-459 one point (12), 460-479 two (4), 480 three (1).
-    EXPECT_EQ(Counts("schwartz1993", QtcSex::Male), (CountList{{"normal", 10},
-                                                               {"allonge_1", 12},
-                                                               {"allonge_2", 4},
-                                                               {"allonge_3", 1},
-                                                               {"sexe_a_preciser", 0}}));
-    // ICH E14: 480 is not > 480, so mild (> 450) holds 451 452 454 455 456 456
+    EXPECT_EQ(Counts("schwartz1993", QtcSex::Male), (CountList{{"points_0", 10},
+                                                               {"points_1", 12},
+                                                               {"points_2", 4},
+                                                               {"points_3", 1},
+                                                               {"sexe_a_preciser", 0},
+                                                               {"non_classe", 0}}));
+    // ICH E14: 480 is not > 480, so the > 450 category holds 451 452 454 455 456 456
     // 457 459 460 461 466 469 480; the four 450s stay normal.
-    EXPECT_EQ(Counts("ich-e14", QtcSex::Male),
-              (CountList{{"normal", 14}, {"allonge_1", 13}, {"allonge_2", 0}, {"allonge_3", 0}}));
+    EXPECT_EQ(Counts("ich-e14", QtcSex::Male), (CountList{{"sans_categorie", 14},
+                                                          {"categorie_450", 13},
+                                                          {"categorie_480", 0},
+                                                          {"categorie_500", 0},
+                                                          {"non_classe", 0}}));
     // Goldenberg for a man: 430-450 borderline (437 ... 450: 14), > 450 (13).
-    EXPECT_EQ(Counts("goldenberg2006", QtcSex::Male),
-              (CountList{{"normal", 0}, {"limite", 14}, {"allonge", 13}, {"sexe_a_preciser", 0}}));
+    EXPECT_EQ(Counts("goldenberg2006", QtcSex::Male), (CountList{{"normal", 0},
+                                                                 {"limite", 14},
+                                                                 {"allonge", 13},
+                                                                 {"sexe_a_preciser", 0},
+                                                                 {"non_classe", 0}}));
 }
 
 TEST(QtcStatistics, SetClassesAreExactlyTheReachableOnes)
@@ -211,7 +228,7 @@ TEST(QtcStatistics, SetClassesAreExactlyTheReachableOnes)
         EXPECT_EQ(listed.size(), reached.size()) << set.shortName;
         for (const QtcClass &cls : reached) {
             EXPECT_EQ(std::count(listed.begin(), listed.end(), cls), 1)
-                << set.shortName << " " << QtcClassKey(cls);
+                << set.shortName << " " << QtcClassKey(cls, set);
         }
     }
 }

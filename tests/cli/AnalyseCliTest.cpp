@@ -45,6 +45,8 @@ std::string Value(const std::string &out, const std::string &name)
 // 7th/8th are 445/446, the 14th 450, the 20th/21st 456/457; mean 12200 / 27;
 // population standard deviation sqrt(2633.407 / 27) = 9.88.
 const std::string kMale75Analysis = "criteres\taha2009\n"
+                                    "classe_criteres\tallong\u00e9\n" // Sagie 450
+                                    "formule_criteres\tEDITSAGIE\n"
                                     "classe_EDITBAZETT\tallong\u00e9\n"      // 469
                                     "classe_EDITFRIDERICIA\tallong\u00e9\n"  // 452
                                     "classe_EDITHODGES\tnormal\n"            // 446
@@ -83,6 +85,7 @@ const std::string kMale75Analysis = "criteres\taha2009\n"
                                     "nb_normal\t10\n"
                                     "nb_allonge\t17\n"
                                     "nb_court\t0\n"
+                                    "nb_non_classe\t0\n"
                                     "classe_EditDISPERSION\tnormale\n"; // 40 ms
 
 TEST_F(Cli, AnalyseLinesFollowTheFortyTexts)
@@ -101,31 +104,89 @@ TEST_F(Cli, AnalyseLinesFollowTheFortyTexts)
 
 TEST_F(Cli, AnalyseUnderEverySetForAWomanAt75And470)
 {
-    // Féminin, 75 beats/min, QT max 470: Bazett 470 / sqrt(0.8) = 525.47,
-    // shown 525. Rows for a woman at 525 in each set:
+    // Féminin, 75 beats/min (RR 0.8 s), QT max 470: Bazett 470 / sqrt(0.8)
+    // = 525.47, shown 525; Fridericia and Sagie (Framingham) about 500 and
+    // 505, far from every row. Each set leads with its own formula.
     struct Case
     {
         const char *set;
-        const char *bazett;
+        const char *formula; // the set's lead formula
+        const char *lead;    // its class
+        const char *bazett;  // Bazett's class, for the cross-check
     };
     const Case cases[] = {
-        {"schwartz1985", "allong\u00e9"},                             // > 440
-        {"schwartz1993", "allong\u00e9 s\u00e9v\u00e8re (3 points)"}, // >= 480
-        {"ich-e14", "allong\u00e9 s\u00e9v\u00e8re"},                 // > 500
-        {"esc2005", "allong\u00e9"},                                  // women > 460
-        {"goldenberg2006", "allong\u00e9"},                           // women > 470
-        {"aha2009", "allong\u00e9"},                                  // women >= 460
-        {"gollob2011", "normal (0 point)"},                           // not < 370
-        {"mazzanti2014", "normal"},                                   // not <= 360
-        {"tolvenar", "allong\u00e9"},                                 // women > 460
+        {"schwartz1985", "EDITBAZETT", "allong\u00e9", "allong\u00e9"}, // > 440
+        {"schwartz1993", "EDITBAZETT", "3 points", "3 points"},         // >= 480
+        {"ich-e14", "EDITFRIDERICIA", "cat\u00e9gorie > 500 ms",        // Fridericia > 500
+         "cat\u00e9gorie > 500 ms"},
+        {"esc2005", "EDITBAZETT", "allong\u00e9", "allong\u00e9"},        // women > 460
+        {"goldenberg2006", "EDITBAZETT", "allong\u00e9", "allong\u00e9"}, // women > 470
+        {"aha2009", "EDITSAGIE", "allong\u00e9", "allong\u00e9"},         // women >= 460
+        {"gollob2011", "EDITBAZETT", "0 point", "0 point"},               // not < 370
+        {"esc2015", "EDITBAZETT", "normal", "normal"},                    // not <= 360
+        {"tolvenar", "", "", "allong\u00e9"},                             // names no formula
     };
     for (const Case &c : cases) {
         const Outcome o = Run({"--criteres", c.set, "F", "75", "470", "400"}, {}, kFrench);
         ASSERT_EQ(o.status, 0) << c.set << ": " << o.err;
         EXPECT_EQ(Value(o.out, "EDITBAZETT"), "525");
         EXPECT_EQ(Value(o.out, "criteres"), c.set);
+        EXPECT_EQ(Value(o.out, "formule_criteres"), c.formula) << c.set;
+        EXPECT_EQ(Value(o.out, "classe_criteres"), c.lead) << c.set;
         EXPECT_EQ(Value(o.out, "classe_EDITBAZETT"), c.bazett) << c.set;
+        // The lead comes before the per-formula classes.
+        EXPECT_LT(o.out.find("classe_criteres"), o.out.find("classe_EDITBAZETT"));
     }
+}
+
+TEST_F(Cli, AnalyseLeadsWithTheSetsFormulaWhereFormulasDisagree)
+{
+    // Woman 120/360 under ICH E14: Fridericia 452 is in the > 450 category
+    // while Bazett 509 is past 500 -- the lead is Fridericia's.
+    const Outcome ich = Run({"--criteres", "ich-e14", "F", "120", "360", "360"});
+    ASSERT_EQ(ich.status, 0) << ich.err;
+    EXPECT_EQ(Value(ich.out, "formule_criteres"), "EDITFRIDERICIA");
+    EXPECT_EQ(Value(ich.out, "classe_criteres"), "cat\u00e9gorie > 450 ms");
+    EXPECT_EQ(Value(ich.out, "classe_EDITBAZETT"), "cat\u00e9gorie > 500 ms");
+    // Man 150/300 under AHA: Sagie 300 + 154 x (1 - 0.4) = 392, not <= 390.
+    const Outcome aha = Run({"--analyse", "M", "150", "300", "300"});
+    EXPECT_EQ(Value(aha.out, "EDITSAGIE"), "392");
+    EXPECT_EQ(Value(aha.out, "classe_criteres"), "normal");
+}
+
+TEST_F(Cli, ImplausibleValuesAreNotClassified)
+{
+    // Woman 10/50/1000: 27 QTc from -975 to 33 ms; man 500/1000/50: up to 3,598 ms.
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--analyse", "F", "10", "50", "1000"},
+          std::vector<std::string>{"--criteres", "gollob2011", "F", "10", "50", "1000"},
+          std::vector<std::string>{"--analyse", "M", "500", "1000", "50"}}) {
+        const Outcome o = Run(args);
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(Value(o.out, "classe_criteres"), "hors plage physiologique : non class\u00e9");
+        EXPECT_EQ(Value(o.out, "classe_EditTODT"), "hors plage physiologique : non class\u00e9");
+        EXPECT_EQ(Value(o.out, "nb_non_classe"), "27") << args[1];
+    }
+    // Files and the command line keep the ASCII minus that the window
+    // replaces with U+2212.
+    EXPECT_EQ(Value(Run({"--analyse", "F", "10", "50", "1000"}).out, "qtc_minimum"), "-975");
+}
+
+TEST_F(Cli, TheFormerMazzantiNameIsAnAliasOfEsc2015)
+{
+    // 350 ms at 60 beats/min: 341-360 is short only with a mutation, a family
+    // history or a survived VT/VF.
+    const Outcome o = Run({"--criteres", "mazzanti2014", "M", "60", "350", "350"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(Value(o.out, "criteres"), "esc2015");
+    EXPECT_EQ(Value(o.out, "classe_criteres"),
+              "court si mutation, ant\u00e9c\u00e9dent familial ou arr\u00eat cardiaque "
+              "ressuscit\u00e9");
+    EXPECT_NE(o.err.find("mazzanti2014"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("esc2015"), std::string::npos) << o.err;
+    EXPECT_EQ(Run({"--criteres", "esc2015", "M", "60", "350", "350"}).err, "");
+    EXPECT_EQ(Value(Run({"--criteres", "esc2015", "M", "60", "340", "340"}).out, "classe_criteres"),
+              "court");
 }
 
 TEST_F(Cli, AnalyseDependsOnTheSex)
@@ -140,8 +201,8 @@ TEST_F(Cli, AnalyseDependsOnTheSex)
     };
     const Case cases[] = {
         // A woman at 455 scores no Schwartz point; a man scores one.
-        {"schwartz1993", "F", "normal (0 point)", "nb_normal"},
-        {"schwartz1993", "M", "allong\u00e9 l\u00e9ger (1 point)", "nb_allonge_1"},
+        {"schwartz1993", "F", "0 point", "nb_points_0"},
+        {"schwartz1993", "M", "1 point", "nb_points_1"},
         {"aha2009", "F", "normal", "nb_normal"}, // women >= 460
         {"aha2009", "M", "allong\u00e9", "nb_allonge"},
         {"goldenberg2006", "F", "limite", "nb_limite"}, // women 450-470
@@ -156,7 +217,7 @@ TEST_F(Cli, AnalyseDependsOnTheSex)
         EXPECT_EQ(Value(o.out, "qtc_etendue"), "0");
         EXPECT_EQ(Value(o.out, "qtc_ecart_type"), "0.0");
         // QT dispersion 455 - 300 = 155 ms.
-        EXPECT_EQ(Value(o.out, "classe_EditDISPERSION"), "pathologique (> 70 ms)");
+        EXPECT_EQ(Value(o.out, "classe_EditDISPERSION"), "au-del\u00e0 du rep\u00e8re de 70 ms");
     }
     // Swapped QT min and QT max.
     EXPECT_EQ(Value(Run({"--analyse", "M", "60", "400", "420"}).out, "classe_EditDISPERSION"),
@@ -170,7 +231,7 @@ TEST_F(Cli, CriteriaOptionErrorsAndHelp)
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(unknown.err.find("tolvenar-calc : crit\u00e8res inconnus 'aha' (schwartz1985, "
                                "schwartz1993, ich-e14, esc2005, goldenberg2006, aha2009, "
-                               "gollob2011, mazzanti2014, tolvenar)\n"),
+                               "gollob2011, esc2015, tolvenar)\n"),
               0u)
         << unknown.err;
     const Outcome missing = Run({"M", "75", "420", "380", "--criteres"});
@@ -197,12 +258,13 @@ TEST_F(Cli, AnalyseColumnsInTheBatch)
     // The header: the 40 result columns, then the analysis columns, erreur last.
     const std::string header = lines[0];
     const std::string analysisHeader =
-        ",EditSHIPLEY2,criteres,classe_EDITBAZETT,classe_EDITFRIDERICIA,";
+        ",EditSHIPLEY2,criteres,classe_criteres,formule_criteres,classe_EDITBAZETT,";
     EXPECT_NE(header.find(analysisHeader), std::string::npos) << header;
-    EXPECT_TRUE(header.ends_with(",classe_EditTODT,qtc_minimum,qtc_maximum,qtc_etendue,"
-                                 "qtc_premier_quartile,qtc_mediane,qtc_troisieme_quartile,"
-                                 "qtc_moyenne,qtc_ecart_type,nb_normal,nb_allonge,nb_court,"
-                                 "classe_EditDISPERSION,erreur"))
+    EXPECT_TRUE(
+        header.ends_with(",classe_EditTODT,qtc_minimum,qtc_maximum,qtc_etendue,"
+                         "qtc_premier_quartile,qtc_mediane,qtc_troisieme_quartile,"
+                         "qtc_moyenne,qtc_ecart_type,nb_normal,nb_allonge,nb_court,nb_non_classe,"
+                         "classe_EditDISPERSION,erreur"))
         << header;
 
     // The good row: the same texts as the single-run lines, in column order;
@@ -216,8 +278,8 @@ TEST_F(Cli, AnalyseColumnsInTheBatch)
     }
     EXPECT_TRUE(lines[1].ends_with(expected)) << lines[1];
 
-    // A bad row keeps empty analysis columns: 40 results + 40 analysis columns.
-    EXPECT_TRUE(lines[2].starts_with("b,X,75,420,380," + std::string(80, ',') + "\"sexe : "))
+    // A bad row keeps empty analysis columns: 40 results + 43 analysis columns.
+    EXPECT_TRUE(lines[2].starts_with("b,X,75,420,380," + std::string(83, ',') + "\"sexe : "))
         << lines[2];
 }
 
@@ -229,7 +291,8 @@ TEST_F(Cli, AnalyseLinesAndColumnsAgree)
                              {"F", "59", "400", "400"},
                              {"M", "101", "400", "330"},
                              {"F", "38", "50", "55"}};
-    for (const char *set : {"aha2009", "gollob2011", "mazzanti2014", "schwartz1993"}) {
+    for (const char *set :
+         {"aha2009", "gollob2011", "esc2015", "schwartz1993", "ich-e14", "tolvenar"}) {
         std::string input = "sexe,frequence,qt_max,qt_min\n";
         for (const auto &r : rows)
             input += std::string(r[0]) + "," + r[1] + "," + r[2] + "," + r[3] + "\n";

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -25,7 +26,8 @@ std::vector<std::string> ClassTexts(const std::string &lines)
     while ((pos = lines.find("classe_", pos)) != std::string::npos) {
         const std::size_t tab = lines.find('\t', pos);
         const std::size_t end = lines.find('\n', tab);
-        if (lines.compare(pos, tab - pos, "classe_EditDISPERSION") != 0)
+        if (lines.compare(pos, tab - pos, "classe_EditDISPERSION") != 0 &&
+            lines.compare(pos, tab - pos, "classe_criteres") != 0)
             texts.push_back(lines.substr(tab + 1, end - tab - 1));
         pos = end;
     }
@@ -44,6 +46,16 @@ std::string AnalysedLines(const cli::Analyser &analyser, const TQTMeasures &meas
     return lines;
 }
 
+// The text of the line `name`, "" when there is none.
+std::string LineText(const std::string &lines, const std::string &name)
+{
+    const std::size_t pos = lines.find(name + "\t");
+    if (pos == std::string::npos || (pos > 0 && lines[pos - 1] != '\n'))
+        return {};
+    const std::size_t start = pos + name.size() + 1;
+    return lines.substr(start, lines.find('\n', start) - start);
+}
+
 TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
 {
     for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
@@ -59,24 +71,24 @@ TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
                 const std::vector<std::string> texts =
                     ClassTexts(AnalysedLines(analyser, measures, values));
                 ASSERT_EQ(texts.size(), std::size_t(kCorrectedCount));
+                // The lead class is the one of the set's own formula.
+                const std::string lead =
+                    LineText(AnalysedLines(analyser, measures, values), "classe_criteres");
+                if (set.formulas.empty()) {
+                    ASSERT_EQ(lead, "") << set.shortName;
+                } else {
+                    const auto at = std::find(kCorrectedFields.begin(), kCorrectedFields.end(),
+                                              set.formulas.front());
+                    ASSERT_EQ(lead, texts[std::size_t(at - kCorrectedFields.begin())])
+                        << set.shortName << " " << sex << " " << first;
+                }
                 for (int i = 0; i < kCorrectedCount; ++i) {
-                    ASSERT_EQ(texts[i],
-                              QtcClassLabel(ClassifyQtc(set, first + i, qtcSex), set.scored))
+                    ASSERT_EQ(texts[i], QtcClassLabel(ClassifyQtc(set, first + i, qtcSex), set))
                         << set.shortName << " " << sex << " " << first + i;
                 }
             }
         }
     }
-}
-
-// The text of the line `name`, "" when there is none.
-std::string LineText(const std::string &lines, const std::string &name)
-{
-    const std::size_t pos = lines.find(name + "\t");
-    if (pos == std::string::npos || (pos > 0 && lines[pos - 1] != '\n'))
-        return {};
-    const std::size_t start = pos + name.size() + 1;
-    return lines.substr(start, lines.find('\n', start) - start);
 }
 
 TEST(Analyser, CountsAgreeWithTheCriteriaAroundEachThreshold)
@@ -103,16 +115,15 @@ TEST(Analyser, CountsAgreeWithTheCriteriaAroundEachThreshold)
                 const std::vector<std::string> texts = ClassTexts(lines);
                 ASSERT_EQ(texts.size(), std::size_t(kCorrectedCount));
                 for (int i = 0; i < kCorrectedCount; ++i) {
-                    ASSERT_EQ(texts[i],
-                              QtcClassLabel(ClassifyQtc(set, values[i], qtcSex), set.scored))
+                    ASSERT_EQ(texts[i], QtcClassLabel(ClassifyQtc(set, values[i], qtcSex), set))
                         << set.shortName << " " << sex << " " << values[i];
                 }
                 for (const QtcClassCount &c : CountQtcClasses(set, values, qtcSex)) {
                     if (c.cls.kind == QtcKind::NeedsSex)
                         continue;
-                    ASSERT_EQ(LineText(lines, "nb_" + std::string(QtcClassKey(c.cls))),
+                    ASSERT_EQ(LineText(lines, "nb_" + QtcClassKey(c.cls, set)),
                               std::to_string(c.count))
-                        << set.shortName << " " << sex << " " << QtcClassKey(c.cls);
+                        << set.shortName << " " << sex << " " << QtcClassKey(c.cls, set);
                 }
             }
         }

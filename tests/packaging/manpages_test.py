@@ -5,7 +5,10 @@ no message, every option that a program's --help names is described in the
 OPTIONS section of its page, every column that tolvenar-calc writes is in its
 page, and the pages carry the programs' version.
 
-    manpages_test.py MAN_DIR TOLVENAR TOLVENAR_CALC VERSION
+    manpages_test.py MAN_DIR TOLVENAR TOLVENAR_CALC VERSION [en]
+
+The French pages by default; with "en", the English pages, whose headings
+are English.
 """
 
 import os
@@ -43,6 +46,11 @@ def section(text, name):
 
 def main():
     man_dir, tolvenar, calc, version = sys.argv[1:5]
+    english = sys.argv[5:6] == ["en"]
+    columns_heading = "CSV COLUMNS" if english else "COLONNES CSV"
+    headings = (("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES")
+                if english else
+                ("NOM", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CODE DE RETOUR", "EXEMPLES"))
     programs = {"tolvenar": tolvenar, "tolvenar-calc": calc}
     texts = {}
     for name, program in programs.items():
@@ -76,17 +84,17 @@ def main():
     columns = header.split(",")
     if len(columns) != 4 + 40 + 1:
         fail(f"tolvenar-calc wrote {len(columns)} columns: {header}")
-    listed = section(texts["tolvenar-calc"], "COLONNES CSV")
+    listed = section(texts["tolvenar-calc"], columns_heading)
     for column in columns:
         if not re.search(rf"(?<!\w){re.escape(column)}(?!\w)", listed):
-            fail(f"column {column} is not in COLONNES CSV of tolvenar-calc.1")
+            fail(f"column {column} is not in {columns_heading} of tolvenar-calc.1")
     # ... and in the order it writes them.
     positions = [m.start() for c in columns[4:] for m in [re.search(rf"(?<!\w){c}(?!\w)", listed)] if m]
     if positions != sorted(positions):
-        fail("COLONNES CSV lists the result columns out of order")
+        fail(f"{columns_heading} lists the result columns out of order")
 
     for name in programs:
-        for heading in ("NOM", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "CODE DE RETOUR", "EXEMPLES"):
+        for heading in headings:
             if not re.search(rf"^{heading}$", texts[name], re.M):
                 fail(f"{name}.1 has no {heading} section")
     return 1 if failures else 0

@@ -47,6 +47,13 @@ def main():
         failures.append("no screenshot")
     if root.find("content_rating") is None:
         failures.append("no content rating")
+    if not (root.findtext("url[@type='help']") or "").startswith("https://"):
+        failures.append("no help link")
+    # A Qt program says so to the menus that group by toolkit.
+    with open(desktop, encoding="utf-8") as entry:
+        categories_line = next((l for l in entry if l.startswith("Categories=")), "")
+    if "Qt" not in categories_line.strip().removeprefix("Categories=").split(";"):
+        failures.append(f"desktop entry categories: {categories_line.strip()}")
     releases = [r.get("version") for r in root.findall("releases/release")]
     if not releases or releases[0] != version:
         failures.append(f"newest release {releases[:1]}, project version {version}")

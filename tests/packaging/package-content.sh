@@ -23,7 +23,7 @@ for dep in fonts-liberation2 'libc6 (>=' 'libqt6widgets6 (>=' \
            'libqt6gui6 (>=' 'libstdc++6 (>=' 'libpng16-16 (>='; do
   grep -qF "$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
-[ "$(field Recommends)" = "qt6-translations-l10n, xdg-utils" ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = "qt6-translations-l10n, xdg-utils, qt6-image-formats-plugins" ] || fail "Recommends: $(field Recommends)"
 description=$(field Description)
 grep -q '^QT interval calculator' <<<"$description" || fail "synopsis: $description"
 grep -q 'The user interface is in French' <<<"$description" || fail "English description"
@@ -41,8 +41,18 @@ expected=$(sort <<'LIST'
 -rw-r--r-- root/root ./usr/share/applications/org.example.Tolvenar.desktop
 -rw-r--r-- root/root ./usr/share/doc/tolvenar/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/tolvenar/copyright
+-rw-r--r-- root/root ./usr/share/icons/hicolor/16x16/apps/tolvenar.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/22x22/apps/tolvenar.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/24x24/apps/tolvenar.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/32x32/apps/tolvenar.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/tolvenar.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/64x64/apps/tolvenar.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/tolvenar.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/tolvenar.png
+-rw-r--r-- root/root ./usr/share/icons/hicolor/512x512/apps/tolvenar.png
 -rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/tolvenar.svg
+-rw-r--r-- root/root ./usr/share/man/fr/man1/tolvenar-calc.1.gz
+-rw-r--r-- root/root ./usr/share/man/fr/man1/tolvenar.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/tolvenar-calc.1.gz
 -rw-r--r-- root/root ./usr/share/man/man1/tolvenar.1.gz
 -rw-r--r-- root/root ./usr/share/metainfo/org.example.Tolvenar.metainfo.xml
@@ -70,6 +80,14 @@ for program in tolvenar tolvenar-calc; do
   [ "$("$root/usr/bin/$program" --version)" = "$program $version" ] || fail "$program --version"
 done
 grep -q 'GPL-3.0-or-later' "$root/usr/share/doc/tolvenar/copyright" || fail "copyright licence"
+# Each icon is the size its folder names.
+for png in "$root"/usr/share/icons/hicolor/*x*/apps/tolvenar.png; do
+  size=$(basename "$(dirname "$(dirname "$png")")")
+  file -b "$png" | grep "PNG image data, ${size/x/ x }," >/dev/null || fail "$png: $(file -b "$png")"
+done
+# French pages for a French locale, English ones otherwise.
+zcat "$root/usr/share/man/fr/man1/tolvenar.1.gz" | grep '^\.SH NOM' >/dev/null || fail "French manual page"
+zcat "$root/usr/share/man/man1/tolvenar.1.gz" | grep '^\.SH NAME' >/dev/null || fail "English manual page"
 zcat "$root/usr/share/doc/tolvenar/changelog.gz" | sed -n 1p | grep -F "tolvenar ($version)" >/dev/null ||
   fail "changelog version"
 

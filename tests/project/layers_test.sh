@@ -16,6 +16,9 @@ trap 'rm -rf "$work"' EXIT
 cases=(
   'calc/QTCalculation.cpp|#include "ui/Principal.h"|calc/QTCalculation.cpp:1: calc includes "ui/Principal.h" of layer ui'
   'calc/TextForms.cpp|#include <QString>|calc/TextForms.cpp:1: calc includes Qt header <QString>'
+  'ecg/GridFinder.cpp|#include <QImage>|ecg/GridFinder.cpp:1: ecg includes Qt header <QImage>'
+  'ecg/GridFinder.cpp|#include "calc/QTCalculation.h"|ecg/GridFinder.cpp:1: ecg includes "calc/QTCalculation.h" of layer calc'
+  'calc/TextForms.cpp|#include "ecg/GridFinder.h"|calc/TextForms.cpp:1: calc includes "ecg/GridFinder.h" of layer ecg'
   'reports/Impression.cpp|#include "ui/widgets/Magnetic.h"|reports/Impression.cpp:1: reports includes "ui/widgets/Magnetic.h" of layer ui'
   'reports/Impression.cpp|#include "cli/Batch.h"|reports/Impression.cpp:1: reports includes "cli/Batch.h" of layer cli'
   'ui/widgets/Magnetic.cpp|#include "../../app/Hypothetical.h"|ui/widgets/Magnetic.cpp:1: ui includes "../../app/Hypothetical.h" of layer app'

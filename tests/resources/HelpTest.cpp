@@ -4,6 +4,7 @@
 // every link between pages lands on a page and anchor that exist.
 
 #include "resources/Help.h"
+#include "calc/FormulaCatalogue.h"
 #include "calc/QTCalculation.h"
 #include "calc/QtcCriteria.h"
 
@@ -158,24 +159,37 @@ private slots:
             QVERIFY2(section.contains(fromUtf8(set.reference)), qPrintable(name + u' ' + section));
             if (!set.caveat.empty())
                 QVERIFY2(section.contains(fromUtf8(set.caveat)), qPrintable(name + u' ' + section));
+            // The formula the set was written for, by name.
+            if (!set.formulas.empty())
+                QVERIFY2(section.contains(QStringLiteral("Formule : ")), qPrintable(name));
+            for (const auto field : set.formulas) {
+                const std::string_view author = tolvenar::calc::CatalogueEntryOf(field).author;
+                const QString surname = fromUtf8(author).section(u' ', -1).toLower();
+                QVERIFY2(section.toLower().contains(surname), qPrintable(name + u' ' + surname));
+            }
             qsizetype rows = 0;
             static const QRegularExpression item(QStringLiteral("<li>"));
             rows = html.mid(start, end - start).count(item);
             QCOMPARE(rows, qsizetype(set.rows.size()));
             for (const auto &row : set.rows) {
                 const QString described =
-                    fromUtf8(tolvenar::calc::DescribeQtcRow(row)).prepend(u' ').append(u' ');
+                    fromUtf8(tolvenar::calc::DescribeQtcRow(row, set)).prepend(u' ').append(u' ');
                 QVERIFY2(section.contains(described), qPrintable(name + u':' + described));
             }
         }
         const QString text = visibleText(html);
         for (const char *must :
              {"F2", "Double-clic : analyse", "Bazett", "pas un diagnostic", "revenir au trac\u00e9",
-              "population", "--analyse", "--criteres NOM", "sexe \u00e0 pr\u00e9ciser"})
+              "population", "--analyse", "--criteres NOM", "sexe \u00e0 pr\u00e9ciser",
+              "hors plage physiologique : non class\u00e9", "classe_criteres", "pas un vote",
+              "Échap", "Ctrl+W"})
             QVERIFY2(text.contains(QString::fromUtf8(must)), must);
+        // No count of formulas offered as a result.
+        static const QRegularExpression vote(QStringLiteral("\\d+ formules le disent"));
+        QVERIFY(!text.contains(vote));
         using tolvenar::calc::DispersionClass;
-        for (const auto cls :
-             {DispersionClass::Normal, DispersionClass::Pathological, DispersionClass::Negative}) {
+        for (const auto cls : {DispersionClass::WithinLandmark, DispersionClass::AboveLandmark,
+                               DispersionClass::Negative}) {
             const QString label = fromUtf8(tolvenar::calc::DispersionClassLabel(cls));
             QVERIFY2(text.contains(label), qPrintable(label));
         }

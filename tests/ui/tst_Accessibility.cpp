@@ -7,6 +7,7 @@
 
 #include "ui/Formules.h"
 #include "ui/Principal.h"
+#include "ui/Propos.h"
 #include "ui/widgets/FlatEdit.h"
 #include "ui/widgets/SpinEditInteger.h"
 
@@ -181,10 +182,19 @@ private slots:
                  QStringList{QAccessibleActionInterface::pressAction()});
     }
 
+    // The press returns before the command runs; the command then runs as a
+    // click would, and not while a modal question keeps the window from input.
     void pressingAnIconRunsItsCommand()
     {
         QAccessibleInterface *next = accessible(child(QStringLiteral("Image11")));
         next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_form->pageIndex(), 0);
+        QTRY_COMPARE(m_form->pageIndex(), 1);
+
+        next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        test::expectModal(
+            [](QWidget *dialog) { test::clickDialogButton(dialog, QStringLiteral("&Non")); });
+        m_form->Image8Click(); // the copy question, open while the press is due
         QCOMPARE(m_form->pageIndex(), 1);
         // A picture that runs nothing stays a picture.
         QAccessibleInterface *banner = accessible(child(QStringLiteral("Image1")));
@@ -224,6 +234,52 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         QCOMPARE(rate->text(), QStringLiteral("61"));
         QCOMPARE(child<FlatEdit>(QStringLiteral("EDITINTERVALLE"))->text(), QStringLiteral("983"));
+    }
+
+    // The reference windows, which have no title bar, are named.
+    void referenceWindowsAreNamed()
+    {
+        ui::TFormuleForm formules;
+        ui::TProposForm propos;
+        QCOMPARE(accessible(&formules)->text(QAccessible::Name),
+                 QStringLiteral("Liste des formules"));
+        QCOMPARE(accessible(&propos)->text(QAccessible::Name),
+                 QStringLiteral("À propos de Tolvenar"));
+    }
+
+    // A result field is a read-only text whose value is its number; a
+    // measure is a spin box with its range and step, which can be set.
+    void fieldsGiveTextAndValue()
+    {
+        QAccessibleInterface *bazett = accessible(child(QStringLiteral("EDITBAZETT")));
+        QVERIFY(bazett->textInterface() != nullptr && bazett->valueInterface() != nullptr);
+        QCOMPARE(bazett->role(), QAccessible::EditableText);
+        QVERIFY(bazett->state().readOnly);
+        QCOMPARE(bazett->textInterface()->text(0, bazett->textInterface()->characterCount()),
+                 QStringLiteral("400"));
+        QCOMPARE(bazett->valueInterface()->currentValue().toDouble(), 400.0);
+        // A ratio's decimal comma is read as a point: 400 / 400.
+        QAccessibleInterface *ratio = accessible(child(QStringLiteral("EditMAXCOR")));
+        QCOMPARE(ratio->textInterface()->text(0, 4), QStringLiteral("1,00"));
+        QCOMPARE(ratio->valueInterface()->currentValue().toDouble(), 1.0);
+
+        auto *maximal = child<ui::SpinEditInteger>(QStringLiteral("EDITMAXIMAL"));
+        for (QWidget *w :
+             {static_cast<QWidget *>(maximal), static_cast<QWidget *>(maximal->editor())}) {
+            QAccessibleInterface *a = accessible(w);
+            QCOMPARE(a->role(), QAccessible::SpinBox);
+            QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Intervalle QT maximal mesuré"));
+            QVERIFY(!a->state().readOnly);
+            QCOMPARE(a->valueInterface()->minimumValue().toInt(), 50);
+            QCOMPARE(a->valueInterface()->maximumValue().toInt(), 1000);
+            QCOMPARE(a->valueInterface()->minimumStepSize().toInt(), 5);
+        }
+        // Set as by a typed entry: on the step, within the range.
+        accessible(maximal)->valueInterface()->setCurrentValue(452);
+        QCOMPARE(maximal->text(), QStringLiteral("450"));
+        QCOMPARE(child<FlatEdit>(QStringLiteral("EditDISPERSION"))->text(), QStringLiteral("50"));
+        accessible(maximal)->valueInterface()->setCurrentValue(5000);
+        QCOMPARE(maximal->text(), QStringLiteral("1000"));
     }
 
     void formulaWindowNamesItsIconsAndFormulas_data()

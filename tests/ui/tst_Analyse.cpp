@@ -4,6 +4,7 @@
 // (in a temporary settings folder), the charts against the table, and the
 // saved and copied pictures read back.
 
+#include "AnalyseTable.h"
 #include "tests/support/Files.h"
 #include "tests/support/GuiTest.h"
 
@@ -18,7 +19,10 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineSeries>
 #include <QMap>
 #include <QMessageBox>
@@ -36,6 +40,7 @@
 #include <tuple>
 
 using namespace tolvenar;
+using tolvenar::testing::Table;
 using ui::FlatEdit;
 using ui::SpinEditInteger;
 using ui::TForm1;
@@ -44,50 +49,22 @@ namespace {
 
 using test::runTool;
 
-// Answers the save dialog with `path`.
+// Answers the save dialog with `path`, once it has checked the dialog opened
+// where the main window's export dialog opens: ~/Tolvenar, else home.
 void answerSaveDialog(const QString &path)
 {
     test::expectModal([path](QWidget *dialog) {
         auto *fd = qobject_cast<QFileDialog *>(dialog);
         QVERIFY(fd != nullptr);
+        const QString own = QDir::home().filePath(QStringLiteral("Tolvenar"));
+        QCOMPARE(fd->directory().absolutePath(),
+                 QFileInfo(own).isDir() ? own : QDir::home().absolutePath());
         fd->selectFile(path);
         // Queued: a question the dialog asks on accepting (replace the
         // file?) must find the watcher free to answer it.
         QMetaObject::invokeMethod(fd, "accept", Qt::QueuedConnection);
     });
 }
-
-// An analysis table, read through its invokable accessors: its class is
-// private to the analysis library.
-class Table
-{
-public:
-    explicit Table(QObject *widget) : m_widget(widget) {}
-
-    int rowCount() const { return invoke<int>("rowCount"); }
-    QString text(int row, int column) const
-    {
-        return invoke<QString>("text", Q_ARG(int, row), Q_ARG(int, column));
-    }
-    QColor foreground(int row, int column) const
-    {
-        return invoke<QColor>("foreground", Q_ARG(int, row), Q_ARG(int, column));
-    }
-    QColor background(int row) const { return invoke<QColor>("background", Q_ARG(int, row)); }
-    QVariant rowData(int row) const { return invoke<QVariant>("rowData", Q_ARG(int, row)); }
-
-private:
-    template <class R>
-    R invoke(const char *method, QGenericArgument a = {}, QGenericArgument b = {}) const
-    {
-        R result{};
-        const bool invoked = QMetaObject::invokeMethod(
-            m_widget, method, QReturnArgument<R>(QMetaType::fromType<R>().name(), result), a, b);
-        [&] { QVERIFY2(invoked, method); }();
-        return result;
-    }
-    QObject *m_widget;
-};
 
 } // namespace
 
@@ -227,28 +204,28 @@ private slots:
         // The table row at that rank is Bazett's, highlighted.
         const Table table(inWindow<QWidget>("TableCorriges"));
         const int row = int(ringed.front().x()) - 1;
-        QCOMPARE(table.text(row, 1), QStringLiteral("BAZETT"));
+        QCOMPARE(table.text(row, 1), QStringLiteral("BAZETT")); // not the default set's formula
         QCOMPARE(table.text(row, 2), QStringLiteral("525"));
         QCOMPARE(table.background(row), QColor(255, 248, 179));
 
         // Where 525 ms stands under each set, a woman's: long beyond 440
-        // (Schwartz 1985) and beyond 470 (Goldenberg 2006, women), severe
-        // from 500 (ICH E14), and no short QT under Gollob 2011.
+        // (Schwartz 1985) and beyond 470 (Goldenberg 2006, women), in the
+        // > 500 category (ICH E14), and no point under Gollob 2011.
         const Table stats(inWindow<QWidget>("TableStatistiques"));
         QMap<QString, QString> bySet; // by the set's title up to its first parenthesis
         for (int r = 0; r < stats.rowCount(); ++r)
             bySet[stats.text(r, 0).section(u'(', 0, 0).trimmed()] = stats.text(r, 1);
         bool heading = false;
         for (int r = 0; r < stats.rowCount(); ++r)
-            heading |= stats.text(r, 0) == QStringLiteral("BAZETT (525 ms) selon chaque jeu");
+            heading |=
+                stats.text(r, 0) == QStringLiteral("BAZETT (525 ms) selon chaque jeu, en contrôle");
         QVERIFY(heading);
         QVERIFY(bySet.value(QStringLiteral("Schwartz 1985")).startsWith(QStringLiteral("allongé")));
         QVERIFY(
             bySet.value(QStringLiteral("Goldenberg 2006")).startsWith(QStringLiteral("allongé")));
-        QVERIFY2(
-            bySet.value(QStringLiteral("ICH E14 / FDA 2005")).contains(QStringLiteral("sévère")),
-            qPrintable(bySet.value(QStringLiteral("ICH E14 / FDA 2005"))));
-        QVERIFY(bySet.value(QStringLiteral("Gollob 2011")).startsWith(QStringLiteral("normal")));
+        QCOMPARE(bySet.value(QStringLiteral("ICH E14 / FDA 2005")),
+                 QStringLiteral("catégorie > 500 ms"));
+        QCOMPARE(bySet.value(QStringLiteral("Gollob 2011")), QStringLiteral("0 point"));
     }
 
     void doubleClickOnAPredictedFieldSelectsItsCurve()
@@ -419,8 +396,10 @@ private slots:
         QTest::newRow("250") << 250 << 40 << 260 << 20;
         QTest::newRow("251") << 251 << 40 << 370 << 30;
         QTest::newRow("470") << 470 << 40 << 480 << 40;
-        QTest::newRow("471") << 471 << 0 << 500 << 50;
-        QTest::newRow("500") << 500 << 0 << 500 << 50;
+        // The last span goes past the highest rate: the point's label is not
+        // cut at the plot's right edge.
+        QTest::newRow("471") << 471 << 0 << 600 << 50;
+        QTest::newRow("500") << 500 << 0 << 600 << 50;
     }
     void rateAxisWidensBySpansWithRoundTicks()
     {
@@ -439,12 +418,18 @@ private slots:
         QCOMPARE(axis->min(), double(from));
         QCOMPARE(axis->max(), double(to));
         QCOMPARE(axis->tickCount(), (to - from) / apart + 1);
+        // Each curve spans the rates up to where its QT would go below zero,
+        // which no curve draws.
         for (QAbstractSeries *s : view->chart()->series()) {
             if (qobject_cast<QScatterSeries *>(s))
                 continue;
             const QList<QPointF> points = static_cast<QLineSeries *>(s)->points();
+            QVERIFY(!points.isEmpty());
             QCOMPARE(points.front().x(), double(std::max(from, 10)));
-            QCOMPARE(points.back().x(), double(to));
+            QVERIFY2(points.back().x() == double(to) || points.back().y() < 60,
+                     qPrintable(s->name()));
+            for (const QPointF &p : points)
+                QVERIFY2(p.y() >= 0, qPrintable(s->name()));
         }
         // Whatever the span of the values, the QT axes of both charts keep
         // labels on round values (at most 13 ticks, 10 ms apart or a
@@ -575,12 +560,21 @@ private slots:
                                                  QStringLiteral(",0 ms"))),
                  qPrintable(all));
         // 470 - 400 = 70 ms: at the landmark, not above it.
-        QVERIFY2(all.contains(QStringLiteral("Dispersion du QT (repère > 70 ms) = 70 ms, normale")),
-                 qPrintable(all));
-        child<SpinEditInteger>("EditMINIMAL")->setValue(395);
         QVERIFY2(
-            stats.text(stats.rowCount() - 1, 1).startsWith(QStringLiteral("75 ms, pathologique")),
-            qPrintable(stats.text(stats.rowCount() - 1, 1)));
+            all.contains(QStringLiteral("Dispersion du QT (repère de 70 ms) = 70 ms, normale")),
+            qPrintable(all));
+        // The population SD, said so; the counts under a heading saying what they are not.
+        QVERIFY2(all.contains(QStringLiteral("Écart type (de la population des 27) = ")),
+                 qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("(contrôle, pas un vote)")), qPrintable(all));
+        QCOMPARE(stats.headerText(0), QStringLiteral("Statistiques des 27 QTc"));
+        child<SpinEditInteger>("EditMINIMAL")->setValue(395);
+        QCOMPARE(stats.text(stats.rowCount() - 1, 1),
+                 QStringLiteral("75 ms, au-delà du repère de 70 ms"));
+        // Swapped: a negative dispersion, with the typographic minus.
+        child<SpinEditInteger>("EditMINIMAL")->setValue(520);
+        QCOMPARE(stats.text(stats.rowCount() - 1, 1),
+                 QStringLiteral("\u221250 ms, négative (QT min > QT max)"));
     }
 
     // A screen reader is told each table row with its column names, and
@@ -594,12 +588,12 @@ private slots:
         QVERIFY(table != nullptr);
         QCOMPARE(table->role(), QAccessible::Table);
         QCOMPARE(table->text(QAccessible::Name),
-                 QStringLiteral("QT corrigés des 27 formules et leur classe"));
+                 QStringLiteral("QT corrigés des 27 formules et leur classe, en contrôle"));
         // 470 / sqrt(0.8 s) = 525 ms, long for a woman under AHA/ACCF/HRS 2009.
         const QString rows = table->text(QAccessible::Description);
         QVERIFY2(rows.contains(QRegularExpression(
-                     QStringLiteral("Rang : \\d+, Formule : BAZETT, QTc \\(ms\\) : 525, "
-                                    "Classe : allongé"))),
+                     QStringLiteral("Rang : \\d+, Formule \\(\\* : celle du jeu\\) : BAZETT, "
+                                    "QTc \\(ms\\) : 525, Classe \\(contrôle\\) : allongé"))),
                  qPrintable(rows));
         QCOMPARE(rows.count(u'\n'), 26);
         QAccessibleInterface *key =
@@ -608,6 +602,61 @@ private slots:
         QVERIFY2(key->text(QAccessible::Name).contains(QStringLiteral("BAZETT")) &&
                      key->text(QAccessible::Name).contains(QStringLiteral("mesuré")),
                  qPrintable(key->text(QAccessible::Name)));
+
+        // The table takes the focus, and the arrows walk its cells, each read
+        // on its own with its column's name.
+        QAccessibleTableInterface *cells = table->tableInterface();
+        QVERIFY(cells != nullptr);
+        QCOMPARE(cells->rowCount(), 27);
+        QCOMPARE(cells->columnCount(), 4);
+        QWidget *tableWidget = inWindow<QWidget>("TableCorriges");
+        QVERIFY(tableWidget->focusPolicy() & Qt::TabFocus);
+        QApplication::setActiveWindow(tableWidget->window());
+        QVERIFY(QTest::qWaitForWindowActive(tableWidget->window()));
+        tableWidget->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(tableWidget->hasFocus());
+        int bazettRow = -1;
+        for (int r = 0; r < 27 && bazettRow < 0; ++r) {
+            if (cells->cellAt(r, 1)->text(QAccessible::Name) == QStringLiteral("BAZETT"))
+                bazettRow = r;
+        }
+        QVERIFY(bazettRow >= 0);
+        for (int r = 0; r < bazettRow; ++r)
+            QTest::keyClick(tableWidget, Qt::Key_Down);
+        QTest::keyClick(tableWidget, Qt::Key_Right);
+        QTest::keyClick(tableWidget, Qt::Key_Right);
+        QAccessibleInterface *current = table->focusChild();
+        QVERIFY(current != nullptr);
+        QCOMPARE(current->role(), QAccessible::Cell);
+        QCOMPARE(current->text(QAccessible::Name), QStringLiteral("525"));
+        QCOMPARE(current->text(QAccessible::Description), QStringLiteral("QTc (ms)"));
+        QCOMPARE(current->tableCellInterface()->rowIndex(), bazettRow);
+        QCOMPARE(table->indexOfChild(current), bazettRow * 4 + 2);
+    }
+
+    // The keys' samples are shapes: the middle of the first one is painted
+    // in its colour, where a font without the glyph would leave an empty box.
+    void keySamplesAreDrawn()
+    {
+        QTest::keyClick(m_form.get(), Qt::Key_F2);
+        for (const char *name : {"LegendeCorriges", "LegendeTheoriques"}) {
+            QWidget *key = inWindow<QWidget>(name);
+            QVERIFY2(key != nullptr, name);
+            // Only what the font itself holds, as on a system with no other font.
+            QFont own = key->font();
+            own.setStyleStrategy(QFont::NoFontMerging);
+            key->setFont(own);
+            const QImage image = key->grab().toImage();
+            const double line = QFontMetricsF(key->font()).lineSpacing();
+            const QColor background = image.pixelColor(image.width() - 1, 0);
+            // A disc or ring is 0.7 line wide, a line sample 2.2: both cover
+            // this point of the first entry's sample.
+            const QPoint middle(int(0.35 * line), int(line / 2));
+            bool painted = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                painted = painted || image.pixelColor(middle + QPoint(dx, 0)) != background;
+            QVERIFY2(painted, name);
+        }
     }
 
     void keepsTheChosenSetAcrossARestart()
@@ -639,9 +688,21 @@ private slots:
     {
         enterWoman75At470();
         const QString bazett = m_form->analyse()->tooltipText(QStringLiteral("EDITBAZETT"));
+        // Not the set's formula: a cross-check, and the caveat last.
         QCOMPARE(bazett, QStringLiteral("Formule de BAZETT : QT corrigé\n"
-                                        "AHA/ACCF/HRS 2009 : allongé\n"
-                                        "Double-clic : analyse"));
+                                        "AHA/ACCF/HRS 2009 (contrôle) : allongé\n"
+                                        "Double-clic : analyse\n"
+                                        "Orientation, pas un diagnostic"));
+        QVERIFY(m_form->analyse()
+                    ->tooltipText(QStringLiteral("EDITSAGIE"))
+                    .contains(QStringLiteral("AHA/ACCF/HRS 2009 (formule du jeu) : allongé\n")));
+        // Outside 200-800 ms: not classified, in the tooltip too.
+        child<SpinEditInteger>("EDITFREQUENCE")->setValue(10);
+        child<SpinEditInteger>("EDITMAXIMAL")->setValue(50);
+        QVERIFY(m_form->analyse()
+                    ->tooltipText(QStringLiteral("EDITBAZETT"))
+                    .contains(QStringLiteral(" : hors plage physiologique : non classé\n")));
+        enterWoman75At470();
         const QString adams = m_form->analyse()->tooltipText(QStringLiteral("EditADAMS2"));
         QVERIFY2(adams.startsWith(QStringLiteral("Formule d' ADAMS : QT théorique\n")),
                  qPrintable(adams));
@@ -673,11 +734,13 @@ private slots:
         inWindow<QPushButton>("BoutonEnregistrer")->click();
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         const QWidget *charts = inWindow<QWidget>("Graphiques");
-        const QColor longColour = ui::classColor({calc::QtcKind::Long, calc::QtcDegree::None, 0});
+        const QColor longColour = ui::classColor({calc::QtcKind::Long});
 
         if (file.endsWith(QLatin1String(".png"))) {
             QImage image(path);
-            QCOMPARE(image.size(), charts->size() * 2);
+            // The charts under a title line of at least one text line.
+            QCOMPARE(image.width(), charts->width() * 2);
+            QVERIFY(image.height() >= (charts->height() + 16) * 2);
             // The long class is there in its own colour, and the page is not blank.
             int longPixels = 0;
             for (int y = 0; y < image.height(); ++y)
@@ -686,7 +749,7 @@ private slots:
             QVERIFY2(longPixels > 50, qPrintable(QString::number(longPixels)));
             // And the clipboard takes the same picture.
             inWindow<QPushButton>("BoutonCopier")->click();
-            QCOMPARE(QGuiApplication::clipboard()->image().size(), charts->size() * 2);
+            QCOMPARE(QGuiApplication::clipboard()->image().size(), image.size());
         } else if (file.endsWith(QLatin1String(".svg"))) {
             int status = -1;
             runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path}, &status);
@@ -696,6 +759,12 @@ private slots:
             const QString svg = QString::fromUtf8(f.readAll());
             QVERIFY(svg.contains(QStringLiteral("QT corrigé des 27 formules")));
             QVERIFY(svg.contains(QStringLiteral("BAZETT : 525 ms")));
+            // The context: the four inputs, the set, the date, the version.
+            QVERIFY2(svg.contains(QStringLiteral("Féminin, 75 bats/min, QT max 470 ms, QT min "
+                                                 "400 ms – critères AHA/ACCF/HRS 2009 – le ") +
+                                  QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                     qPrintable(svg.left(2000)));
+            QVERIFY(svg.contains(QStringLiteral("Tolvenar ")));
             QVERIFY(svg.contains(longColour.name(), Qt::CaseInsensitive));
         } else {
             int status = -1;
@@ -709,6 +778,10 @@ private slots:
             QVERIFY2(text.contains(QStringLiteral("QT théorique selon la fréquence cardiaque")),
                      qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("QT max 470 ms")), qPrintable(text));
+            QVERIFY2(text.simplified().contains(
+                         QStringLiteral("critères AHA/ACCF/HRS 2009 – le ") +
+                         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                     qPrintable(text));
         }
     }
 

@@ -11,6 +11,7 @@
 #include "ui/widgets/SpinEditInteger.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QMessageBox>
 #include <QPrinterInfo>
@@ -148,8 +149,17 @@ private slots:
               "KOVACS",      "LARSEN",       "TODT"})
             QVERIFY2(
                 text.contains(QRegularExpression(QStringLiteral("\\d\\s+") + QLatin1String(name) +
-                                                 QStringLiteral("\\s+\\d+\\s"))),
+                                                 QStringLiteral("( \\*)?\\s+\\d+\\s"))),
                 qPrintable(QLatin1String(name) + QStringLiteral(" in:\n") + text));
+        // The context above the sheet: the set, today's date, the version;
+        // and the criteria line whole, to its last words.
+        const QString flat = text.simplified();
+        QVERIFY2(flat.contains(QStringLiteral("Féminin, 75 bats/min, QT max 470 ms, QT min 400 ms "
+                                              "– critères AHA/ACCF/HRS 2009 – le ") +
+                               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                 qPrintable(flat));
+        QVERIFY2(flat.contains(QStringLiteral("Tolvenar ")), qPrintable(flat));
+        QVERIFY2(flat.contains(QStringLiteral("divergent, revenir au tracé.")), qPrintable(flat));
         // Bazett's row with its value and class.
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("BAZETT\\s+525\\s+allongé"))),
                  qPrintable(text));

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+#include <map>
+
 using tolvenar::ui::FlatEdit;
 using tolvenar::ui::SpinEditInteger;
 using tolvenar::ui::spinStep;
@@ -115,6 +117,83 @@ private slots:
         QVERIFY(edit->selectedText().isEmpty());
         // It takes the keyboard, for Up and Down, without selecting.
         QVERIFY(edit->hasFocus());
+    }
+
+    // Keys as letters: digits, E Enter, X Escape, B Backspace, U/D Page Up and
+    // Down, H Home, N End, ^ Up. From 400 in a 50..1000 field by steps of 5.
+    void typedEntry_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("refused"); // the number refused, or 0
+        QTest::newRow("digits then Enter") << "455E" << 455 << 0;
+        QTest::newRow("rounded down to the step") << "402E" << 400 << 0;
+        QTest::newRow("rounded up to the step") << "403E" << 405 << 0;
+        QTest::newRow("the lower bound") << "50E" << 50 << 0;
+        QTest::newRow("the upper bound") << "1000E" << 1000 << 0;
+        QTest::newRow("above: refused, not held") << "1002E" << 400 << 1002;
+        QTest::newRow("below: refused") << "45E" << 400 << 45;
+        QTest::newRow("zeros in front") << "0450E" << 450 << 0;
+        QTest::newRow("Escape restores") << "7XE" << 400 << 0;
+        QTest::newRow("Backspace takes a digit back") << "4551BE" << 455 << 0;
+        QTest::newRow("Backspace to nothing") << "4BBE" << 400 << 0;
+        QTest::newRow("a step drops the draft") << "7^E" << 405 << 0;
+        QTest::newRow("Page Up, ten steps") << "U" << 450 << 0;
+        QTest::newRow("Page Down, ten steps") << "D" << 350 << 0;
+        QTest::newRow("Page Up held at the bound") << "NU" << 1000 << 0;
+        QTest::newRow("Home") << "H" << 50 << 0;
+        QTest::newRow("End") << "N" << 1000 << 0;
+        // The seventh digit is not taken: 000045 is what Enter sees.
+        QTest::newRow("seven digits: the last one not taken") << "0000450E" << 400 << 45;
+    }
+    void typedEntry()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, value);
+        QFETCH(int, refused);
+        QWidget window;
+        SpinEditInteger *spin = makeSpin(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FlatEdit *edit = spin->editor();
+        edit->setFocus();
+        QSignalSpy refusals(spin, &SpinEditInteger::entryRefused);
+        QSignalSpy changed(spin, &SpinEditInteger::changed);
+        for (QChar c : keys) {
+            static const std::map<QChar, Qt::Key> named = {
+                {u'E', Qt::Key_Return}, {u'X', Qt::Key_Escape},   {u'B', Qt::Key_Backspace},
+                {u'U', Qt::Key_PageUp}, {u'D', Qt::Key_PageDown}, {u'H', Qt::Key_Home},
+                {u'N', Qt::Key_End},    {u'^', Qt::Key_Up}};
+            if (c.isDigit())
+                QTest::keyClick(edit, c.toLatin1());
+            else
+                QTest::keyClick(edit, named.at(c));
+        }
+        QCOMPARE(spin->value(), value);
+        QCOMPARE(spin->draft(), QString());
+        QCOMPARE(edit->displayText(), QString::number(value));
+        QCOMPARE(refusals.count(), refused != 0 ? 1 : 0);
+        if (refused != 0)
+            QCOMPARE(refusals.first().first().toInt(), refused);
+        QCOMPARE(changed.count(), value != 400 ? 1 : 0);
+    }
+
+    // Leaving the field drops what was typed.
+    void leavingDropsTheDraft()
+    {
+        QWidget window;
+        SpinEditInteger *spin = makeSpin(&window);
+        auto *other = new FlatEdit(&window);
+        other->move(10, 50);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        spin->editor()->setFocus();
+        QTest::keyClicks(spin->editor(), QStringLiteral("75"));
+        QCOMPARE(spin->editor()->displayText(), QStringLiteral("75"));
+        other->setFocus();
+        QCOMPARE(spin->editor()->displayText(), QStringLiteral("400"));
+        QCOMPARE(spin->value(), 400);
     }
 
     void holdingRepeats()

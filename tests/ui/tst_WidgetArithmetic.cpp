@@ -4,6 +4,7 @@
 // band, the error box's period and the regional separator. No window needed.
 
 #include "ui/Application.h"
+#include "ui/widgets/CentredOver.h"
 #include "ui/widgets/GradPan.h"
 #include "ui/widgets/Magnetic.h"
 #include "ui/widgets/SpinEditInteger.h"
@@ -18,6 +19,7 @@
 #include <limits>
 
 using namespace tolvenar;
+using tolvenar::ui::besideWindow;
 using tolvenar::ui::gradPanColorAt;
 using tolvenar::ui::magneticSnap;
 using tolvenar::ui::spinStep;
@@ -29,6 +31,43 @@ class TestWidgetArithmetic : public QObject
 {
     Q_OBJECT
 private slots:
+    // --- the analysis window beside the main one ---
+
+    void beside_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QSize>("own");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("at");
+        const QRect fullHd(0, 0, 1920, 1080);
+        // 1,122 px free to the right of a main window at the left: beside it, top aligned.
+        QTest::newRow("right") << QRect(0, 100, 798, 572) << QSize(1016, 900) << fullHd
+                               << QPoint(798, 100);
+        // No room on the right: on the left.
+        QTest::newRow("left") << QRect(1100, 100, 798, 572) << QSize(1016, 900) << fullHd
+                              << QPoint(84, 100);
+        // Beside, but pushed up to stay on the screen: still clear of the main window.
+        QTest::newRow("right, kept on screen")
+            << QRect(0, 500, 798, 572) << QSize(1016, 900) << fullHd << QPoint(798, 180);
+        // Neither side free, room below.
+        QTest::newRow("below") << QRect(400, 0, 800, 300) << QSize(900, 700)
+                               << QRect(0, 0, 1280, 1024) << QPoint(380, 300);
+        // Nowhere free (1280 x 1024, the window wider than the room on
+        // either side): as far right as the screen lets it, which covers
+        // 936 - 264 = 672 px of the main window's width instead of all 798.
+        QTest::newRow("least overlap") << QRect(138, 173, 798, 572) << QSize(1016, 947)
+                                       << QRect(0, 0, 1280, 1024) << QPoint(264, 77);
+    }
+    void beside()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QSize, own);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, at);
+        QCOMPARE(besideWindow(main, own, screen), at);
+        QVERIFY(screen.contains(QRect(at, own)));
+    }
+
     // --- edge snapping (Magnetic) ---
 
     void snap_data()

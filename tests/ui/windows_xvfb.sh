@@ -9,7 +9,9 @@
 #    frame from the moment they map (they never move once shown, the first
 #    one included), also after the main window was dragged elsewhere;
 #  - the help window closes with Escape, and the keyboard comes back;
-#  - F2 opens the analysis window centred over the main one, kept on screen;
+#  - F2 opens the analysis window on the screen, covering the main window as
+#    little as the screen allows; Escape, F2 and Ctrl+W close it, F2 reopens
+#    it where it was; without a window manager its toolbar drags it;
 #  - quitting ends the program cleanly.
 #   windows_xvfb.sh PATH/TO/tolvenar [openbox]
 set -euo pipefail
@@ -241,36 +243,78 @@ xdotool mousemove $((moved_x + 400)) $((moved_y + 300))
 xdotool key Menu
 question "context-menu key after the help window" Escape
 
-# F2: the analysis window opens centred over the main window by its frame,
-# moved onto the screen where centring would push it past an edge (it is
-# taller than the main window), not at the screen's corner.
+# F2: the analysis window opens on the screen, covering as little of the main
+# window as any place the screen allows (on this 1280 x 1024 screen neither
+# side has room for its 1,000 px sheet).
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool key F2
 analyse=$(find_window "^Analyse de l'intervalle QT\$") || true
 [ -n "$analyse" ] || fail "F2 did not open the analysis window"
-sleep 0.5
-read -r mx my mw mh <<<"$(frame_of "$main")"
-read -r ax ay aw ah <<<"$(frame_of "$analyse")"
+[ -z "$wm" ] || until_true framed "$analyse" || fail "the analysis window was not framed"
 read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')"
-on_screen() { # position $1 of a window $2 long on a screen $3 long
-  local at=$1
-  [ "$at" -gt $(($3 - $2)) ] && at=$(($3 - $2))
-  [ "$at" -lt 0 ] && at=0
-  echo "$at"
+covered() { # of the main window $1..$4 by a window at $5,$6 of $7 x $8
+  local w h
+  w=$(($1 + $3 < $5 + $7 ? $1 + $3 : $5 + $7)); w=$((w - ($1 > $5 ? $1 : $5)))
+  h=$(($2 + $4 < $6 + $8 ? $2 + $4 : $6 + $8)); h=$((h - ($2 > $6 ? $2 : $6)))
+  [ "$w" -gt 0 ] && [ "$h" -gt 0 ] && echo $((w * h)) || echo 0
 }
-want_x=$(on_screen $((mx + (mw - aw) / 2)) "$aw" "$sw")
-want_y=$(on_screen $((my + (mh - ah) / 2)) "$ah" "$sh")
-[ "${want_x},${want_y}" != "0,0" ] || fail "the check cannot tell centring from the corner"
-dx=$((ax - want_x)) dy=$((ay - want_y))
-[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
-  fail "analysis window framed at $ax,$ay ${aw}x$ah, not at $want_x,$want_y over the main window's $mx,$my ${mw}x$mh"
+placed_least() {
+  local mx my mw mh ax ay aw ah x y least now
+  read -r mx my mw mh <<<"$(frame_of "$main")"
+  read -r ax ay aw ah <<<"$(frame_of "$analyse")"
+  [ "$ax" -ge 0 ] && [ "$ay" -ge 0 ] && [ $((ax + aw)) -le "$sw" ] && [ $((ay + ah)) -le "$sh" ] ||
+    return 1
+  now=$(covered "$mx" "$my" "$mw" "$mh" "$ax" "$ay" "$aw" "$ah")
+  # Every place on the screen, 8 px apart (and the last), covers at least as much.
+  least=$now
+  for x in $(seq 0 8 $((sw - aw))) $((sw - aw)); do
+    for y in $(seq 0 8 $((sh - ah))) $((sh - ah)); do
+      c=$(covered "$mx" "$my" "$mw" "$mh" "$x" "$y" "$aw" "$ah")
+      [ "$c" -lt "$least" ] && least=$c
+    done
+  done
+  # Within the grid's step along the main window's height or width.
+  [ "$now" -le $((least + 8 * (mw > mh ? mw : mh))) ] || {
+    echo "covers $now px of the main window where $least would do" >&2
+    return 1
+  }
+}
+until_true placed_least ||
+  fail "analysis window framed at $(frame_of "$analyse"), over the main window's $(frame_of "$main"), screen ${sw}x$sh"
+# Escape, F2 and Ctrl+W in the analysis window close it; F2 in the main
+# window opens it again where it was.
+read -r ax ay _ <<<"$(frame_of "$analyse")"
+for keys in Escape F2 ctrl+w; do
+  xdotool windowfocus --sync "$analyse" 2>/dev/null || true
+  until_true has_focus "$analyse" || fail "the analysis window did not take the keyboard"
+  xdotool key --clearmodifiers "$keys"
+  wait_closed "^Analyse de l'intervalle QT\$"
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  until_true has_focus "$main" || fail "the keyboard did not come back after $keys"
+  xdotool key F2
+  analyse=$(find_window "^Analyse de l'intervalle QT\$") || true
+  [ -n "$analyse" ] || fail "F2 did not open the analysis window again after $keys"
+  until_true test "$(frame_of "$analyse" | cut -d' ' -f1-2)" = "$ax $ay" ||
+    fail "reopened after $keys at $(frame_of "$analyse"), not at $ax,$ay"
+done
+if [ -z "$wm" ]; then
+  # No title bar to drag: its banner (here its title, under the 40 px
+  # toolbar) moves it, as the help window's bar does.
+  read -r ax ay _ <<<"$(frame_of "$analyse")"
+  xdotool mousemove $((ax + 100)) $((ay + 56)) mousedown 1
+  xdotool mousemove $((ax + 70)) $((ay + 86))
+  xdotool mousemove $((ax + 40)) $((ay + 116)) mouseup 1
+  until_true test "$(frame_of "$analyse" | cut -d' ' -f1-2)" = "$((ax - 60)) $((ay + 60))" ||
+    fail "dragging the toolbar left the analysis window at $(frame_of "$analyse"), not at $((ax - 60)),$((ay + 60))"
+fi
 # Out of the way of the main window's icons; F2 again leaves it there.
+moved_away() { [ "$(frame_of "$analyse" | cut -d' ' -f1-2)" != "$ax $ay" ]; }
 xdotool windowmove "$analyse" $((sw - 60)) $((sh - 60))
-sleep 0.3
+until_true moved_away || fail "the analysis window could not be moved away"
 read -r ax ay _ <<<"$(frame_of "$analyse")"
 xdotool windowfocus --sync "$main" 2>/dev/null || true
 xdotool key F2
-sleep 0.3
+until_true visible "^Analyse de l'intervalle QT\$" || fail "F2 again hid the analysis window"
 [ "$(frame_of "$analyse" | cut -d' ' -f1-2)" = "$ax $ay" ] || fail "F2 again moved the analysis window"
 
 kill -0 "$app" 2>/dev/null || fail "the program ended on \"Non\""
@@ -284,4 +328,4 @@ status=0
 wait "$app" || status=$?
 app=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
-echo "PASS${wm:+ (with $wm)}: exact titles; the sex list below its field; questions and help centred on the main window from their first frame; context-menu key asks to quit; Escape closes the help window; the analysis window opens centred over the main window"
+echo "PASS${wm:+ (with $wm)}: exact titles; the sex list below its field; questions and help centred on the main window from their first frame; context-menu key asks to quit; Escape closes the help window; the analysis window placed covering the main window least, closed by Escape, F2 and Ctrl+W, dragged without a window manager"

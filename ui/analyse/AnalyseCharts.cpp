@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -38,6 +39,12 @@ QChart *newChart(QChartView *view, const QString &title)
     // series' points are replaced, that is at every input change.
     chart->legend()->detachFromChart();
     chart->setMargins(QMargins(4, 4, 4, 4));
+    // Axis labels take their minus sign from the chart's locale: this one
+    // writes U+2212, as the rest of the window does, and groups no digits.
+    QLocale minusSign(QLocale::Swedish, QLocale::Sweden);
+    minusSign.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(minusSign);
+    chart->setLocalizeNumbers(true);
     chart->setBackgroundRoundness(0);
     return chart;
 }
@@ -48,7 +55,7 @@ QValueAxis *newAxis(QChart *chart, Qt::Alignment side, const QString &title)
     axis->setTitleText(title);
     axis->setTitleFont(resources::arial(11, true));
     axis->setLabelsFont(resources::arial(11));
-    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axis, side);
     return axis;
 }
@@ -94,6 +101,7 @@ void setNameIfNew(QAbstractSeries *series, const QString &name)
         series->setName(name);
 }
 
+// The key's entries, each sample drawn as its series is.
 std::vector<KeyEntry> keyOf(const QList<QAbstractSeries *> &series)
 {
     std::vector<KeyEntry> entries;
@@ -106,15 +114,13 @@ std::vector<KeyEntry> keyOf(const QList<QAbstractSeries *> &series)
             const bool ring = scatter->brush().style() == Qt::NoBrush;
             entries.push_back({ring ? QColor(Qt::black) : scatter->color(),
                                ring
-                                   ? QStringLiteral("◯")
+                                   ? KeyMark::Ring
                                    : (scatter->markerShape() == QScatterSeries::MarkerShapeRectangle
-                                          ? QStringLiteral("■")
-                                          : QStringLiteral("●")),
+                                          ? KeyMark::Square
+                                          : KeyMark::Disc),
                                s->name()});
         } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
-            const bool dashed = line->pen().style() != Qt::SolidLine;
-            entries.push_back({line->pen().color(),
-                               dashed ? QStringLiteral("- - -") : QStringLiteral("━━"), s->name()});
+            entries.push_back({line->pen().color(), KeyMark::Line, s->name(), line->pen().style()});
         }
     }
     return entries;
@@ -167,10 +173,9 @@ CorrectedChart::CorrectedChart(QWidget *parent) : GridChartView(parent)
     setChart(c);
     // Points move at every input change: no index to keep up to date.
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
-    // Every point moves: one rectangle around them all, not the region of
-    // their markers, which clipped everything drawn under it piece by piece
-    // and cost half the chart's repaint.
-    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    // The whole view at every change: a partial repaint has left stale
+    // pixels (a point, a label) that a reading would be taken from.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     m_x = newAxis(c, Qt::AlignBottom, QString());
     m_x->setRange(kFirstRank, kLastRank);
     m_x->setTickCount(10);
@@ -191,16 +196,20 @@ void CorrectedChart::rebuild(const calc::QtcCriteriaSet &set)
     m_classes = calc::QtcSetClasses(set);
 
     // A line for every row, drawn or not as the sex says (showThresholds).
-    for (const calc::QtcRow &row : set.rows) {
+    // Told apart by their dashes as well as their colours (460 and 480 were
+    // two reds); none dotted, which is the measured QT max's.
+    static constexpr Qt::PenStyle kStyles[] = {Qt::DashLine, Qt::DashDotLine, Qt::DashDotDotLine};
+    for (size_t i = 0; i < set.rows.size(); ++i) {
+        const calc::QtcRow &row = set.rows[i];
         auto *line = new QLineSeries;
-        QPen pen(classColor({row.kind, row.degree, row.points}), 1.5, Qt::DashLine);
+        QPen pen(classColor(calc::QtcClassOfRow(row, set)), 1.5, kStyles[i % std::size(kStyles)]);
         line->setPen(pen);
         attach(c, line, m_x, m_y);
         m_thresholds.push_back(line);
     }
 
     m_qtMax = new QLineSeries;
-    m_qtMax->setPen(QPen(Qt::black, 1.2, Qt::DotLine));
+    m_qtMax->setPen(QPen(Qt::black, 2.0, Qt::DotLine));
     attach(c, m_qtMax, m_x, m_y);
 
     for (const calc::QtcClass &cls : m_classes) {
@@ -234,7 +243,7 @@ void CorrectedChart::showThresholds(calc::QtcSex sex)
         const calc::QtcRow &row = m_set->rows[i];
         QLineSeries *line = m_thresholds[i];
         if (sex == calc::QtcSex::Unspecified || calc::QtcRowAppliesTo(row, sex)) {
-            setNameIfNew(line, utf8(calc::DescribeQtcRow(row)));
+            setNameIfNew(line, utf8(calc::DescribeQtcRow(row, *m_set)));
             line->replace(QList<QPointF>{{kFirstRank, double(row.thresholdMs)},
                                          {kLastRank, double(row.thresholdMs)}});
             m_thresholdValues.push_back(row.thresholdMs);
@@ -267,21 +276,22 @@ void CorrectedChart::showData(const AnalyseData &data, const calc::QtcCriteriaSe
         if (componentName(e.field) == selected) {
             ring.append(p);
             ringName =
-                e.name + QStringLiteral(" : ") + QString::number(e.valueMs) + QStringLiteral(" ms");
+                e.name + QStringLiteral(" : ") + shownNumber(e.valueMs) + QStringLiteral(" ms");
         }
         low = std::min(low, double(e.valueMs));
         high = std::max(high, double(e.valueMs));
     }
     for (size_t k = 0; k < m_classSeries.size(); ++k) {
-        setNameIfNew(m_classSeries[k], classLabel(m_classes[k], set) + QStringLiteral(" (") +
-                                           QString::number(points[k].size()) + QLatin1Char(')'));
+        // No count beside the class: the sets were not written to be
+        // applied to all formulas and counted.
+        setNameIfNew(m_classSeries[k], classLabel(m_classes[k], set));
         m_classSeries[k]->replace(points[k]);
     }
     m_selected->replace(ring);
     setNameIfNew(m_selected,
                  ringName.isEmpty() ? QStringLiteral("aucune formule corrigée choisie") : ringName);
     setNameIfNew(m_qtMax, QStringLiteral("QT max mesuré (non corrigé) : ") +
-                              QString::number(data.qtMax) + QStringLiteral(" ms"));
+                              shownNumber(data.qtMax) + QStringLiteral(" ms"));
     m_qtMax->replace(
         QList<QPointF>{{kFirstRank, double(data.qtMax)}, {kLastRank, double(data.qtMax)}});
 
@@ -309,11 +319,9 @@ PredictedChart::PredictedChart(QWidget *parent) : GridChartView(parent)
 {
     QChart *c = newChart(this, QStringLiteral("QT théorique selon la fréquence cardiaque"));
     setChart(c);
-    // The view is repainted as this chart decides, not as its items say:
-    // the measured point's item spans the whole plot (so a move repainted
-    // all nine curves) but not its label (so a move left the label cut).
-    setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
-    connect(scene(), &QGraphicsScene::changed, this, &PredictedChart::sceneChanged);
+    // The whole view at every change: repainting only around the measured
+    // point left the old curves and axis labels standing after a reset.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     // Points move at every input change: no index to keep up to date.
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_x = newAxis(c, Qt::AlignBottom, QStringLiteral("fréquence cardiaque (bats/min)"));
@@ -395,7 +403,6 @@ void PredictedChart::fillCurves(const std::vector<PredictedCurve> &curves)
 
 void PredictedChart::showData(const AnalyseData &data, const QString &selected)
 {
-    bool pointOnly = m_built;
     const RateRange range = predictedRateRange(data.heartRate);
     if (!m_built || data.sexText != m_sexText || range.from != m_range.from ||
         range.to != m_range.to) {
@@ -403,7 +410,6 @@ void PredictedChart::showData(const AnalyseData &data, const QString &selected)
         m_sexText = data.sexText;
         m_range = range;
         rebuild(predictedCurves(data.sexText, range));
-        pointOnly = false;
     }
     for (size_t i = 0; i < m_curves.size(); ++i) {
         QPen pen = m_curves[i]->pen();
@@ -412,52 +418,15 @@ void PredictedChart::showData(const AnalyseData &data, const QString &selected)
             continue;
         pen.setWidthF(width);
         m_curves[i]->setPen(pen);
-        pointOnly = false;
     }
     const QString label =
-        QStringLiteral("QT max ") + QString::number(data.qtMax) + QStringLiteral(" ms");
+        QStringLiteral("QT max ") + shownNumber(data.qtMax) + QStringLiteral(" ms");
     if (m_measured->pointLabelsFormat() != label)
         m_measured->setPointLabelsFormat(label);
     m_measured->replace(QList<QPointF>{{double(data.heartRate), double(data.qtMax)}});
     const double low = std::min(m_curvesLow, double(data.qtMax));
     const double high = std::max(m_curvesHigh, double(data.qtMax));
-    const double from = m_y->min();
-    const double to = m_y->max();
-    setRoundRange(m_y, low, high, 50);
-    pointOnly = pointOnly && m_y->min() == from && m_y->max() == to;
-    m_pointOnly = pointOnly;
-}
-
-QRect PredictedChart::measuredBox() const
-{
-    if (m_measured == nullptr || m_measured->points().isEmpty())
-        return {};
-    const QPointF at =
-        mapFromScene(chart()->mapToScene(chart()->mapToPosition(m_measured->at(0), m_measured)));
-    // The marker, and the label centred above it, with room for antialiasing.
-    const QFontMetrics metrics(m_measured->pointLabelsFont());
-    const int half = int(m_measured->markerSize()) / 2 + 3;
-    const int labelWidth = metrics.horizontalAdvance(m_measured->pointLabelsFormat()) + 8;
-    const int labelHeight = metrics.height() + 8;
-    const int sideways = std::max(half, labelWidth / 2 + 1);
-    return QRect(int(at.x()) - sideways, int(at.y()) - half - labelHeight, 2 * sideways + 1,
-                 2 * half + labelHeight + 1);
-}
-
-void PredictedChart::sceneChanged(const QList<QRectF> &rects)
-{
-    if (rects.isEmpty())
-        return; // the scene went through its items and found nothing changed
-    // Anything but the point moved (a new range, sex or selection, a layout
-    // of the chart after it): the whole view. The point alone: where it was
-    // and where it is, also when the chart asks for all of itself after the
-    // point's move (it does, for the label drawn outside the plot).
-    const QRect box = measuredBox();
-    if (m_pointOnly)
-        viewport()->update(m_pointBox.united(box));
-    else
-        viewport()->update();
-    m_pointBox = box;
+    setRoundRange(m_y, std::max(low, 0.0), high, 50);
 }
 
 } // namespace tolvenar::ui

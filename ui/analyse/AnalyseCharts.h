@@ -36,8 +36,8 @@ private:
 
 // The 27 corrected values, sorted, one point each in the colour of its class
 // (one series per class, so the legend reads as the key), the set's
-// thresholds for the sex as dashed lines, the measured QT max as a dotted
-// one, and the selected formula ringed (named in the key: a label beside
+// thresholds for the sex as dashed lines (each its own dashes), the measured
+// QT max as a dotted one, and the selected formula ringed (named in the key: a label beside
 // the point would run off the plot for the longest ones).
 class CorrectedChart : public GridChartView
 {
@@ -90,9 +90,6 @@ public:
 private:
     void rebuild(const std::vector<PredictedCurve> &curves);
     void fillCurves(const std::vector<PredictedCurve> &curves);
-    // Where the measured point and its label are drawn, in the view.
-    QRect measuredBox() const;
-    void sceneChanged(const QList<QRectF> &rects);
 
     QValueAxis *m_x;
     QValueAxis *m_y;
@@ -105,8 +102,6 @@ private:
     double m_curvesHigh = 0;
     RateRange m_extentOf{0, 0, 0};
     bool m_built = false;
-    bool m_pointOnly = false; // nothing but the measured point changed
-    QRect m_pointBox;         // the measured point as last drawn
 };
 
 } // namespace tolvenar::ui

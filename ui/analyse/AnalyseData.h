@@ -29,6 +29,15 @@ struct CorrectedEntry
     calc::QtcClass cls;
 };
 
+// The value of one of the set's own formulas, the ones its rows were written for.
+struct LeadEntry
+{
+    calc::QTField field;
+    QString name; // "FRIDERICIA"
+    int valueMs = 0;
+    calc::QtcClass cls;
+};
+
 struct PredictedCurve
 {
     calc::QTField field;
@@ -44,8 +53,11 @@ struct AnalyseData
     int qtMax = 0;      // ms
     int qtMin = 0;      // ms
     int dispersion = 0; // ms, as displayed
-    calc::DispersionClass dispersionClass = calc::DispersionClass::Normal;
+    calc::DispersionClass dispersionClass = calc::DispersionClass::WithinLandmark;
+    calc::BazettRateBand rateBand = calc::BazettRateBand::Within;
     bool complete = false; // every corrected text read as an integer
+    // The set's own formulas, lead first; empty for a set that names none.
+    std::vector<LeadEntry> lead;
     // Sorted by value, ties in the engine's order: rank i is the (i+1)-th smallest.
     std::vector<CorrectedEntry> corrected;
     calc::QtcStatistics statistics;
@@ -70,7 +82,8 @@ RateRange predictedRateRange(int heartRate);
 
 // The nine predicted QT curves over `range`, each point a run of the engine
 // at that heart rate for `sexText` (the sex-dependent ones are left out when
-// no sex is chosen, as the engine would not compute them).
+// no sex is chosen, as the engine would not compute them). A QT below zero
+// is no QT: such points are left out.
 std::vector<PredictedCurve> predictedCurves(const QString &sexText, RateRange range);
 
 // The colour a class is drawn in, in the chart, the table and the legend.
@@ -78,7 +91,18 @@ QColor classColor(const calc::QtcClass &cls);
 // The French label of a class under `set` ("allongé", "normal (0 point)").
 QString classLabel(const calc::QtcClass &cls, const calc::QtcCriteriaSet &set);
 
-// A statistic as shown ("447,5"), from the calc layer's one text form.
+// A statistic as shown ("447,5", "−417,5"), from the calc layer's one text form.
 QString statisticText(double value, char decimalSeparator);
+// A whole number as the window shows it: a negative one with the minus sign
+// U+2212, not the hyphen the files and the command line keep.
+QString shownNumber(int value);
+// The same change on a text already made.
+QString withMinusSign(QString text);
+
+// The lead conclusion in words: "Selon ICH E14 / FDA 2005, sur la formule de
+// FRIDERICIA : 452 ms, catégorie > 450 ms ; BAZETT à côté : 509 ms, ...".
+QString leadConclusion(const AnalyseData &data, const calc::QtcCriteriaSet &set);
+// The note on Bazett's correction outside 60-90 beats/min; empty within.
+QString rateNote(const AnalyseData &data);
 
 } // namespace tolvenar::ui

@@ -9,6 +9,7 @@
 #include "ui/widgets/FlatEdit.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QMouseEvent>
@@ -17,6 +18,8 @@
 #include <QToolTip>
 
 #include <stdexcept>
+
+#include <dlfcn.h>
 
 namespace tolvenar::ui {
 
@@ -44,14 +47,14 @@ CreateAnalyseViewFn loadAnalyseLibrary()
 
 QString analyseLibraryPath()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                           QLatin1String(TOLVENAR_ANALYSE_FROM_BINDIR) + QLatin1Char('/') +
-                           QLatin1String(kLibraryName);
-    if (QFileInfo::exists(beside))
-        return QFileInfo(beside).absoluteFilePath();
-    const QString built =
-        QLatin1String(TOLVENAR_ANALYSE_BUILD_DIR) + QLatin1Char('/') + QLatin1String(kLibraryName);
-    return QFileInfo::exists(built) ? built : QFileInfo(beside).absoluteFilePath();
+    // The folder of the library this function is in: the program's private
+    // library folder, which the program found from its own.
+    Dl_info self{};
+    QString folder = QCoreApplication::applicationDirPath();
+    if (dladdr(reinterpret_cast<const void *>(&analyseLibraryPath), &self) != 0 &&
+        self.dli_fname != nullptr)
+        folder = QFileInfo(QFile::decodeName(self.dli_fname)).absolutePath();
+    return folder + QLatin1Char('/') + QLatin1String(kLibraryName);
 }
 
 AnalyseHook::AnalyseHook(QWidget *window, AnalyseHost host,
@@ -79,7 +82,7 @@ void AnalyseHook::open(const QString &componentName)
     if (m_viewWindow.isNull()) {
         m_view = loadAnalyseLibrary()(&m_host, m_window);
         m_viewWindow = m_view->window();
-        placeOverMainWindow(m_viewWindow);
+        placeBesideMainWindow(m_viewWindow);
     }
     if (!componentName.isEmpty())
         m_view->selectFormula(componentName);
@@ -89,17 +92,22 @@ void AnalyseHook::open(const QString &componentName)
     w->activateWindow();
 }
 
-void AnalyseHook::placeOverMainWindow(QWidget *w) const
+void AnalyseHook::placeBesideMainWindow(QWidget *w) const
 {
-    // First opening only: later ones keep where the user left it. Placed by
-    // its outer frame, which the window manager adds around the position
-    // given for the client area.
+    // First opening only: later ones keep where the user left it. As large
+    // as the whole sheet where the screen has room, else the screen's work
+    // area (the sheet scrolls), and beside the main window rather than over
+    // it. Placed by its outer frame, which the window manager adds around
+    // the position given for the client area.
     const QMargins decoration = expectedDecoration(w).value_or(QMargins());
-    const QSize frame = w->size().grownBy(decoration);
     const QRect main = outerFrame(m_window);
-    QPoint topLeft = centredOver(main, frame);
-    if (const QScreen *screen = m_window->screen())
-        topLeft = keptOnScreen(topLeft, frame, screen->availableGeometry());
+    const QScreen *screen = m_window->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), w->sizeHint());
+    QSize client = w->sizeHint().boundedTo(available.size().shrunkBy(decoration));
+    client = client.expandedTo(w->minimumSize());
+    w->resize(client);
+    const QSize frame = client.grownBy(decoration);
+    const QPoint topLeft = besideWindow(main, frame, available);
     w->move(topLeft + QPoint(decoration.left(), decoration.top()));
 }
 

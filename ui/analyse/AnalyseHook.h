@@ -15,8 +15,9 @@ namespace tolvenar::ui {
 
 class FlatEdit;
 
-// Where the analysis library is looked for: beside the installed program,
-// then in the build tree. The first that exists, or the first when none does.
+// Where the analysis library is looked for: beside the private library that
+// holds the windows (in the program's installed library folder, or the build
+// tree's copy of it), and nowhere else.
 QString analyseLibraryPath();
 
 // The main window's side of the analysis window: F2 and a double-click on a
@@ -48,7 +49,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void placeOverMainWindow(QWidget *w) const;
+    void placeBesideMainWindow(QWidget *w) const;
 
     QWidget *m_window;
     AnalyseHost m_host;

@@ -2,11 +2,13 @@
 #include "AnalyseOutput.h"
 
 #include "reports/Printing.h"
+#include "resources/Fonts.h"
 #include "ui/PrintSending.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -25,6 +27,35 @@ namespace {
 {
     throw std::runtime_error(
         QStringLiteral("Impossible d'enregistrer le fichier %1").arg(path).toStdString());
+}
+
+QString titleLine(const QString &context)
+{
+    return QStringLiteral("Analyse de l'intervalle QT – ") + context;
+}
+
+QFont titleFont()
+{
+    return resources::arial(12, true);
+}
+
+// The title's height over `width` pixels, its lines wrapped.
+int titleHeight(const QString &title, int width)
+{
+    const QFontMetrics metrics(titleFont());
+    return metrics.boundingRect(QRect(0, 0, width - 16, 1000), Qt::TextWordWrap, title).height() +
+           10;
+}
+
+// The title line, then the charts under it, in the charts' pixels.
+void paintTitled(QPainter &painter, QWidget *charts, const QString &title, int height)
+{
+    painter.save();
+    painter.setFont(titleFont());
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(8, 5, charts->width() - 16, height - 5), Qt::TextWordWrap, title);
+    painter.restore();
+    charts->render(&painter, QPoint(0, height), QRegion(), QWidget::DrawChildren);
 }
 
 } // namespace
@@ -49,21 +80,27 @@ void paintFitted(QPainter &painter, QWidget *widget, const QRectF &target)
     painter.restore();
 }
 
-QImage chartsImage(QWidget *charts)
+QImage chartsImage(QWidget *charts, const QString &context)
 {
     constexpr int kScale = 2;
-    QImage image(charts->size() * kScale, QImage::Format_ARGB32_Premultiplied);
+    const QString title = titleLine(context);
+    const int top = titleHeight(title, charts->width());
+    QImage image(QSize(charts->width(), charts->height() + top) * kScale,
+                 QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kScale);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    charts->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    paintTitled(painter, charts, title, top);
     painter.end();
     return image;
 }
 
-void saveCharts(QWidget *charts, const QString &path)
+void saveCharts(QWidget *charts, const QString &context, const QString &path)
 {
+    const QString title = titleLine(context);
+    const int top = titleHeight(title, charts->width());
+    const QSize size(charts->width(), charts->height() + top);
     // Made in memory, then written and flushed here, where a full disk or
     // any other write error shows: the generators do not all report one.
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -71,31 +108,38 @@ void saveCharts(QWidget *charts, const QString &path)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (suffix == QLatin1String("png")) {
-        if (!chartsImage(charts).save(&buffer, "PNG"))
+        if (!chartsImage(charts, context).save(&buffer, "PNG"))
             cannotWrite(path);
     } else if (suffix == QLatin1String("svg")) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
-        svg.setSize(charts->size());
-        svg.setViewBox(QRect(QPoint(), charts->size()));
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(), size));
         svg.setTitle(QStringLiteral("Analyse de l'intervalle QT"));
-        svg.setDescription(QStringLiteral("Tolvenar"));
+        svg.setDescription(title);
         QPainter painter;
         if (!painter.begin(&svg))
             cannotWrite(path);
-        charts->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        paintTitled(painter, charts, title, top);
         painter.end();
     } else if (suffix == QLatin1String("pdf")) {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("Tolvenar"));
-        pdf.setTitle(QStringLiteral("Analyse de l'intervalle QT"));
+        pdf.setTitle(title);
         pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         QPainter painter;
         if (!painter.begin(&pdf))
             cannotWrite(path);
-        paintFitted(painter, charts,
-                    QRectF(QPointF(), pdf.pageLayout().paintRectPixels(pdf.resolution()).size()));
+        const QRectF page(QPointF(), pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
+        const double scale = page.width() / size.width();
+        painter.setFont(titleFont());
+        painter.save();
+        painter.scale(scale, scale);
+        painter.setFont(titleFont());
+        painter.drawText(QRect(8, 5, size.width() - 16, top - 5), Qt::TextWordWrap, title);
+        painter.restore();
+        paintFitted(painter, charts, page.adjusted(0, top * scale, 0, 0));
         painter.end();
     } else {
         throw std::runtime_error(QStringLiteral("Type de fichier inconnu : %1 (PNG, SVG ou PDF)")
@@ -113,15 +157,26 @@ void saveCharts(QWidget *charts, const QString &path)
         cannotWrite(path);
 }
 
-void printSheet(QWidget *sheet, const QString &jobName)
+void printSheet(QWidget *sheet, const QString &jobName, const QString &context)
 {
     PrintSending sending(sheet->window());
     reports::PrintPage(
         jobName,
-        [sheet](QPainter &painter, const QRectF &page) {
-            // 10 mm all round, on the whole sheet the printer hands us.
+        [sheet, context](QPainter &painter, const QRectF &page) {
+            // 10 mm all round, on the whole sheet the printer hands us; the
+            // context on top, in the sheet's scale.
             const double margin = page.width() * 10.0 / 210.0;
-            paintFitted(painter, sheet, page.adjusted(margin, margin, -margin, -margin));
+            const QRectF room = page.adjusted(margin, margin, -margin, -margin);
+            const double scale = room.width() / sheet->width();
+            const int top = titleHeight(context, sheet->width());
+            painter.save();
+            painter.translate(room.topLeft());
+            painter.scale(scale, scale);
+            painter.setFont(titleFont());
+            painter.setPen(Qt::black);
+            painter.drawText(QRect(8, 5, sheet->width() - 16, top - 5), Qt::TextWordWrap, context);
+            painter.restore();
+            paintFitted(painter, sheet, room.adjusted(0, top * scale, 0, 0));
         },
         &sending);
 }

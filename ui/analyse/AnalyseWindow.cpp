@@ -6,20 +6,27 @@
 #include "ValueTable.h"
 #include "resources/Fonts.h"
 #include "ui/CommandBoundary.h"
+#include "ui/ExportCommand.h"
 #include "ui/FormulaNames.h"
 #include "ui/MessageDlg.h"
 #include "ui/WindowLook.h"
 #include "ui/analyse/AnalyseSettings.h"
 #include "ui/widgets/GradPan.h"
+#include "ui/widgets/Magnetic.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace tolvenar::ui {
@@ -28,11 +35,15 @@ using resources::arial;
 
 namespace {
 
-constexpr int kToolbarHeight = 40;
 // Every row of both tables in view at once, on screen and on paper.
 constexpr int kRowHeight = 14;
-constexpr int kTableTop = 448;
-constexpr int kTableHeight = calc::kCorrectedCount * kRowHeight + kRowHeight + 8;
+constexpr int kTextLeft = 12;
+constexpr int kTextWidth = TAnalyseForm::kSheetWidth - 2 * kTextLeft;
+constexpr int kChartHeight = 318;
+constexpr int kCorrectedTableWidth = 592;
+constexpr char kCaveat[] =
+    "Orientation, pas un diagnostic : près d'un seuil, ou si les formules divergent, revenir "
+    "au tracé.";
 // Like the main window's questions, widened by its trailing blanks.
 constexpr char kPrintAnalyseQuestion[] = "Imprimer l'analyse de l'intervalle QT ?         ";
 
@@ -41,16 +52,18 @@ QString utf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QLabel *label(QWidget *parent, const QString &text, QRect box, const QFont &font,
-              QColor colour = Qt::black)
+// Wrapped onto as many lines as the text needs: the sheet lays them out by
+// their height for the width (layOutSheet).
+QLabel *label(QWidget *parent, const QString &name, const QFont &font, QColor colour = Qt::black)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
     l->setFont(font);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, colour);
     l->setPalette(pal);
-    l->setGeometry(box);
     return l;
 }
 
@@ -63,6 +76,11 @@ ValueTable *table(QWidget *parent, const QString &name, const QStringList &heade
     return t;
 }
 
+QString ms(int value)
+{
+    return shownNumber(value) + QStringLiteral(" ms");
+}
+
 } // namespace
 
 TAnalyseForm::TAnalyseForm(const AnalyseHost &host, QWidget *parent)
@@ -71,14 +89,53 @@ TAnalyseForm::TAnalyseForm(const AnalyseHost &host, QWidget *parent)
     setObjectName(QStringLiteral("AnalyseForm"));
     setWindowTitle(QStringLiteral("Analyse de l'intervalle QT"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedSize(kSheetWidth, kSheetHeight + kToolbarHeight);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
+    m_magnetic = new Magnetic(this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     buildToolbar();
     buildSheet();
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("DefilementFeuille"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setWidget(m_sheet);
+    column->addWidget(findChild<GradPan *>(QStringLiteral("GradPanOutils")));
+    column->addWidget(m_scroll, 1);
+    // Closed from the keyboard too: without a window manager, there is no
+    // other way out (Alt+F4 as in the help window).
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W),
+          QKeySequence(Qt::Key_F2), QKeySequence(Qt::ALT | Qt::Key_F4)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     refresh();
+}
+
+QSize TAnalyseForm::sizeHint() const
+{
+    return QSize(kSheetWidth + m_scroll->verticalScrollBar()->sizeHint().width(),
+                 kToolbarHeight + m_sheet->height());
+}
+
+QString TAnalyseForm::contextLine() const
+{
+    const QString sex =
+        m_data.sexText.isEmpty() ? QStringLiteral("sexe non choisi") : m_data.sexText;
+    const QDateTime now = QDateTime::currentDateTime();
+    return sex + QStringLiteral(", ") + shownNumber(m_data.heartRate) +
+           QStringLiteral(" bats/min, QT max ") + ms(m_data.qtMax) + QStringLiteral(", QT min ") +
+           ms(m_data.qtMin) + QStringLiteral(" – critères ") + utf8(m_set->title) +
+           QStringLiteral(" – le ") + now.toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral(" à ") + now.toString(QStringLiteral("HH:mm")) +
+           QStringLiteral(" – Tolvenar " TOLVENAR_VERSION);
 }
 
 TAnalyseForm::~TAnalyseForm() = default;
@@ -87,7 +144,8 @@ void TAnalyseForm::buildToolbar()
 {
     auto *bar = new GradPan(this);
     bar->setObjectName(QStringLiteral("GradPanOutils"));
-    bar->setGeometry(0, 0, kSheetWidth, kToolbarHeight);
+    bar->setFixedHeight(kToolbarHeight);
+    m_magnetic->attach(bar);
     bar->setBorderStyle(GradPan::BorderStyle::Single);
     bar->setColorStart(Qt::white);
     bar->setColorEnd(QColor(0, 128, 192));
@@ -159,51 +217,83 @@ void TAnalyseForm::buildSheet()
 {
     m_sheet = new QWidget(this);
     m_sheet->setObjectName(QStringLiteral("Feuille"));
-    m_sheet->setGeometry(0, kToolbarHeight, kSheetWidth, kSheetHeight);
     m_sheet->setAutoFillBackground(true);
 
-    auto *banner = new GradPan(m_sheet);
-    banner->setObjectName(QStringLiteral("GradPanTitre"));
-    banner->setGeometry(0, 0, kSheetWidth, 62);
-    banner->setBorderStyle(GradPan::BorderStyle::None);
-    banner->setColorStart(Qt::white);
-    banner->setColorEnd(kBandGrey);
-    label(banner, QStringLiteral("Analyse de l'intervalle QT"), QRect(12, 4, 400, 24),
-          arial(19, true), kHeading);
-    m_summary = label(banner, QString(), QRect(12, 30, 980, 16), arial(13, true));
-    m_summary->setObjectName(QStringLiteral("LabelMesures"));
-    m_setLine = label(banner, QString(), QRect(12, 46, 980, 15), arial(11));
-    m_setLine->setObjectName(QStringLiteral("LabelCriteres"));
+    m_banner = new GradPan(m_sheet);
+    m_banner->setObjectName(QStringLiteral("GradPanTitre"));
+    m_banner->setBorderStyle(GradPan::BorderStyle::None);
+    m_banner->setColorStart(Qt::white);
+    m_banner->setColorEnd(kBandGrey);
+    m_magnetic->attach(m_banner);
+    m_title = label(m_banner, QStringLiteral("LabelTitre"), arial(19, true), kHeading);
+    m_title->setText(QStringLiteral("Analyse de l'intervalle QT"));
+    m_summary = label(m_banner, QStringLiteral("LabelMesures"), arial(13, true));
+    m_lead = label(m_banner, QStringLiteral("LabelConclusion"), arial(13, true), kMaroon);
+    m_rateNote = label(m_banner, QStringLiteral("LabelFrequence"), arial(11), kMaroon);
+    m_setLine = label(m_banner, QStringLiteral("LabelCriteres"), arial(11));
+    for (QLabel *l : {m_title, m_summary, m_lead, m_rateNote, m_setLine})
+        m_magnetic->attach(l);
 
     m_charts = new QWidget(m_sheet);
     m_charts->setObjectName(QStringLiteral("Graphiques"));
-    m_charts->setGeometry(0, 64, kSheetWidth, 380);
     m_corrected = new CorrectedChart(m_charts);
     m_corrected->setObjectName(QStringLiteral("ChartCorriges"));
-    m_corrected->setGeometry(0, 0, 560, 318);
+    m_corrected->setGeometry(0, 0, 560, kChartHeight);
     m_predicted = new PredictedChart(m_charts);
     m_predicted->setObjectName(QStringLiteral("ChartTheoriques"));
-    m_predicted->setGeometry(560, 0, 440, 318);
+    m_predicted->setGeometry(560, 0, 440, kChartHeight);
     auto key = [this](const char *name, QRect box) {
         auto *k = new ChartKey(arial(11), m_charts);
         k->setObjectName(QLatin1String(name));
         k->setGeometry(box);
         return k;
     };
-    m_correctedKey = key("LegendeCorriges", QRect(12, 320, 540, 58));
-    m_predictedKey = key("LegendeTheoriques", QRect(572, 320, 420, 58));
+    m_correctedKey = key("LegendeCorriges", QRect(12, kChartHeight + 2, 540, 58));
+    m_predictedKey = key("LegendeTheoriques", QRect(572, kChartHeight + 2, 420, 58));
 
     m_table = table(m_sheet, QStringLiteral("TableCorriges"),
-                    {QStringLiteral("Rang"), QStringLiteral("Formule"), QStringLiteral("QTc (ms)"),
-                     QStringLiteral("Classe")},
-                    {44, 130, 70}, QRect(8, kTableTop, 560, kTableHeight));
+                    {QStringLiteral("Rang"), QStringLiteral("Formule (* : celle du jeu)"),
+                     QStringLiteral("QTc (ms)"), QStringLiteral("Classe (contrôle)")},
+                    {40, 170, 64}, QRect(8, 0, kCorrectedTableWidth - 8, 100));
     m_table->setRowCount(calc::kCorrectedCount);
-    m_table->setAccessibleName(QStringLiteral("QT corrigés des 27 formules et leur classe"));
+    m_table->setAccessibleName(
+        QStringLiteral("QT corrigés des 27 formules et leur classe, en contrôle"));
 
-    m_statistics = table(m_sheet, QStringLiteral("TableStatistiques"),
-                         {QStringLiteral("Statistique des 27 QTc"), QStringLiteral("Valeur")},
-                         {250}, QRect(576, kTableTop, 416, kTableHeight));
+    m_statistics =
+        table(m_sheet, QStringLiteral("TableStatistiques"),
+              {QStringLiteral("Statistiques des 27 QTc"), QStringLiteral("Valeur")}, {220},
+              QRect(kCorrectedTableWidth + 8, 0, kSheetWidth - kCorrectedTableWidth - 16, 100));
     m_statistics->setAccessibleName(QStringLiteral("Statistiques des 27 QTc"));
+}
+
+void TAnalyseForm::layOutSheet()
+{
+    // Top to bottom, each text as tall as its lines at the sheet's width.
+    int y = 4;
+    for (QLabel *l : {m_title, m_summary, m_lead, m_rateNote, m_setLine}) {
+        l->setVisible(!l->text().isEmpty());
+        if (l->text().isEmpty())
+            continue;
+        const int h = l->heightForWidth(kTextWidth);
+        l->setGeometry(kTextLeft, y, kTextWidth, h);
+        y += h + 2;
+    }
+    m_banner->setGeometry(0, 0, kSheetWidth, y + 3);
+    y += 5;
+
+    const int keyHeight =
+        std::max({m_correctedKey->neededHeight(), m_predictedKey->neededHeight(), 14});
+    m_correctedKey->setGeometry(12, kChartHeight + 2, 540, keyHeight);
+    m_predictedKey->setGeometry(572, kChartHeight + 2, 420, keyHeight);
+    m_charts->setGeometry(0, y, kSheetWidth, kChartHeight + 2 + keyHeight + 2);
+    y += m_charts->height() + 4;
+
+    const int tableHeight = std::max(m_table->requiredHeight(), m_statistics->requiredHeight());
+    m_table->setGeometry(8, y, kCorrectedTableWidth - 8, tableHeight);
+    m_statistics->setGeometry(kCorrectedTableWidth + 8, y, kSheetWidth - kCorrectedTableWidth - 16,
+                              tableHeight);
+    y += tableHeight + 8;
+    m_sheet->resize(kSheetWidth, y);
 }
 
 void TAnalyseForm::setCriteriaSet(const calc::QtcCriteriaSet &set)
@@ -244,6 +334,7 @@ void TAnalyseForm::refresh()
     m_correctedKey->setEntries(m_corrected->key());
     m_predictedKey->setEntries(m_predicted->key());
     fillTables();
+    layOutSheet();
 }
 
 void TAnalyseForm::fillSummary()
@@ -251,14 +342,17 @@ void TAnalyseForm::fillSummary()
     const QString sex =
         m_data.sexText.isEmpty() ? QStringLiteral("sexe non choisi") : m_data.sexText;
     m_summary->setText(sex + QStringLiteral(" – fréquence cardiaque ") +
-                       QString::number(m_data.heartRate) + QStringLiteral(" bats/min – QT max ") +
-                       QString::number(m_data.qtMax) + QStringLiteral(" ms – QT min ") +
-                       QString::number(m_data.qtMin) + QStringLiteral(" ms"));
-    QString line = QStringLiteral("Critères : ") + utf8(m_set->title);
+                       shownNumber(m_data.heartRate) + QStringLiteral(" bats/min – QT max ") +
+                       ms(m_data.qtMax) + QStringLiteral(" – QT min ") + ms(m_data.qtMin));
+    m_lead->setText(leadConclusion(m_data, *m_set));
+    m_rateNote->setText(rateNote(m_data));
+    QString line = QStringLiteral("Critères : ") + utf8(m_set->title) + QStringLiteral(". ");
     if (!m_set->caveat.empty())
-        line += QStringLiteral(" (") + utf8(m_set->caveat) + QLatin1Char(')');
-    line += QStringLiteral(". Orientation, pas un diagnostic : près d'un seuil, ou si les "
-                           "formules divergent, revenir au tracé.");
+        line += utf8(m_set->caveat) + QLatin1Char(' ');
+    line += QStringLiteral("Le tableau confronte les 27 formules aux mêmes seuils, en contrôle : "
+                           "ce n'est pas un vote. Hors de 200 à 800 ms, un QTc n'est pas "
+                           "physiologique et n'est pas classé. ") +
+            QString::fromUtf8(kCaveat);
     m_setLine->setText(line);
 }
 
@@ -266,9 +360,11 @@ void TAnalyseForm::fillTables()
 {
     for (int i = 0; i < int(m_data.corrected.size()); ++i) {
         const CorrectedEntry &e = m_data.corrected[size_t(i)];
+        const bool own = std::any_of(m_data.lead.begin(), m_data.lead.end(),
+                                     [&e](const LeadEntry &l) { return l.field == e.field; });
         m_table->setCell(i, 0, QString::number(i + 1), Qt::AlignRight | Qt::AlignVCenter);
-        m_table->setCell(i, 1, e.name);
-        m_table->setCell(i, 2, QString::number(e.valueMs), Qt::AlignRight | Qt::AlignVCenter);
+        m_table->setCell(i, 1, own ? e.name + QStringLiteral(" *") : e.name);
+        m_table->setCell(i, 2, shownNumber(e.valueMs), Qt::AlignRight | Qt::AlignVCenter);
         m_table->setCell(i, 3, classLabel(e.cls, *m_set));
         m_table->setForeground(i, 3, classColor(e.cls));
         const bool selected = componentName(e.field) == m_selected;
@@ -277,38 +373,37 @@ void TAnalyseForm::fillTables()
     }
 
     const calc::QtcStatistics &s = m_data.statistics;
+    const char separator = m_host.decimalSeparator;
     std::vector<std::pair<QString, QString>> rows = {
-        {QStringLiteral("Minimum"), QString::number(s.minimum) + QStringLiteral(" ms")},
-        {QStringLiteral("Maximum"), QString::number(s.maximum) + QStringLiteral(" ms")},
-        {QStringLiteral("Étendue (maximum − minimum)"),
-         QString::number(s.spread) + QStringLiteral(" ms")},
+        {QStringLiteral("Minimum"), ms(s.minimum)},
+        {QStringLiteral("Maximum"), ms(s.maximum)},
+        {QStringLiteral("Étendue (maximum − minimum)"), ms(s.spread)},
         {QStringLiteral("Premier quartile"),
-         statisticText(s.firstQuartile, m_host.decimalSeparator) + QStringLiteral(" ms")},
-        {QStringLiteral("Médiane"),
-         statisticText(s.median, m_host.decimalSeparator) + QStringLiteral(" ms")},
+         statisticText(s.firstQuartile, separator) + QStringLiteral(" ms")},
+        {QStringLiteral("Médiane"), statisticText(s.median, separator) + QStringLiteral(" ms")},
         {QStringLiteral("Troisième quartile"),
-         statisticText(s.thirdQuartile, m_host.decimalSeparator) + QStringLiteral(" ms")},
-        {QStringLiteral("Moyenne"),
-         statisticText(s.mean, m_host.decimalSeparator) + QStringLiteral(" ms")},
-        {QStringLiteral("Écart type"),
-         statisticText(s.standardDeviation, m_host.decimalSeparator) + QStringLiteral(" ms")},
+         statisticText(s.thirdQuartile, separator) + QStringLiteral(" ms")},
+        {QStringLiteral("Moyenne"), statisticText(s.mean, separator) + QStringLiteral(" ms")},
+        {QStringLiteral("Écart type (de la population des 27)"),
+         statisticText(s.standardDeviation, separator) + QStringLiteral(" ms")},
     };
+    // What the counts are not: the sets were each written for one formula.
+    rows.emplace_back(QStringLiteral("Répartition des 27 formules (contrôle, pas un vote)"),
+                      QString());
     for (const calc::QtcClassCount &c : m_data.counts)
-        rows.emplace_back(QStringLiteral("Formules « ") + classLabel(c.cls, *m_set) +
-                              QStringLiteral(" »"),
+        rows.emplace_back(QStringLiteral("    ") + classLabel(c.cls, *m_set),
                           QString::number(c.count));
-    rows.emplace_back(QStringLiteral("Dispersion du QT (repère > ") +
+    rows.emplace_back(QStringLiteral("Dispersion du QT (repère de ") +
                           QString::number(calc::kDispersionLandmarkMs) + QStringLiteral(" ms)"),
-                      QString::number(m_data.dispersion) + QStringLiteral(" ms, ") +
+                      ms(m_data.dispersion) + QStringLiteral(", ") +
                           utf8(calc::DispersionClassLabel(m_data.dispersionClass)));
     // The selected formula under every set: where its value stands for each.
     const auto selected = std::find_if(
         m_data.corrected.begin(), m_data.corrected.end(),
         [this](const CorrectedEntry &e) { return componentName(e.field) == m_selected; });
     if (selected != m_data.corrected.end()) {
-        rows.emplace_back(selected->name + QStringLiteral(" (") +
-                              QString::number(selected->valueMs) +
-                              QStringLiteral(" ms) selon chaque jeu"),
+        rows.emplace_back(selected->name + QStringLiteral(" (") + ms(selected->valueMs) +
+                              QStringLiteral(") selon chaque jeu, en contrôle"),
                           QString());
         for (const calc::QtcCriteriaSet &set : calc::QtcCriteriaSets())
             rows.emplace_back(
@@ -324,7 +419,7 @@ void TAnalyseForm::fillTables()
 
 void TAnalyseForm::copyCharts()
 {
-    QGuiApplication::clipboard()->setImage(chartsImage(m_charts));
+    QGuiApplication::clipboard()->setImage(chartsImage(m_charts, contextLine()));
 }
 
 void TAnalyseForm::saveChartsDialog()
@@ -336,6 +431,8 @@ void TAnalyseForm::saveChartsDialog()
                            QStringLiteral("Dessin SVG (*.svg)"),
                            QStringLiteral("Document PDF (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("png"));
+    // Where the main window's export dialog opens.
+    dialog.setDirectory(ExportCommand::initialFolder());
     dialog.selectFile(QStringLiteral("Analyse QT.png"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
         const qsizetype star = filter.indexOf(QLatin1String("*."));
@@ -343,7 +440,7 @@ void TAnalyseForm::saveChartsDialog()
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    saveCharts(m_charts, dialog.selectedFiles().constFirst());
+    saveCharts(m_charts, contextLine(), dialog.selectedFiles().constFirst());
 }
 
 void TAnalyseForm::printSheet()
@@ -351,7 +448,7 @@ void TAnalyseForm::printSheet()
     if (CenteredMessageDlg(this, QString::fromUtf8(kPrintAnalyseQuestion), MsgDlgType::Confirmation,
                            MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
-    ui::printSheet(m_sheet, QStringLiteral(" Analyse de l'intervalle QT"));
+    ui::printSheet(m_sheet, QStringLiteral(" Analyse de l'intervalle QT"), contextLine());
 }
 
 } // namespace tolvenar::ui

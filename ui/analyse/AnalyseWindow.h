@@ -8,28 +8,37 @@
 
 class QComboBox;
 class QLabel;
+class QScrollArea;
 
 namespace tolvenar::ui {
 
 class ChartKey;
 class CorrectedChart;
+class GradPan;
+class Magnetic;
 class PredictedChart;
 class ValueTable;
 
-// "Analyse de l'intervalle QT": the 27 corrected values against a published
-// set of cut-offs, how they spread, and the predicted QT over heart rate with
-// the measured point. Modeless: it follows the main window's inputs, read
-// through the host as the other readers read them, by component name.
+// "Analyse de l'intervalle QT": the class of the QTc of the formula the
+// chosen set was written for, the 27 corrected values against the same rows
+// as a cross-check, how they spread, and the predicted QT over heart rate
+// with the measured point. Modeless: it follows the main window's inputs,
+// read through the host as the other readers read them, by component name.
 //
 // The sheet (banner, charts, tables) is what is printed; the charts alone are
-// what is copied and saved as a picture.
+// what is copied and saved as a picture, under a title line that says what
+// they were drawn for. The sheet scrolls in a window that can be smaller.
+// Escape, Ctrl+W and F2 close it; without a window manager it is moved by
+// its toolbar or banner, as the help window is.
 class TAnalyseForm : public QWidget, public AnalyseView
 {
     Q_OBJECT
     Q_DISABLE_COPY(TAnalyseForm)
 public:
     static constexpr int kSheetWidth = 1000;
-    static constexpr int kSheetHeight = 850;
+    static constexpr int kToolbarHeight = 40;
+    static constexpr int kMinimumWidth = 640;
+    static constexpr int kMinimumHeight = 420;
 
     TAnalyseForm(const AnalyseHost &host, QWidget *parent = nullptr);
     ~TAnalyseForm() override;
@@ -45,6 +54,12 @@ public:
 
     QWidget *sheet() const { return m_sheet; }
     QWidget *charts() const { return m_charts; }
+    // The whole sheet in view, and the toolbar.
+    QSize sizeHint() const override;
+    // What the analysis was made for: "Féminin, 120 bats/min, QT max 360 ms,
+    // QT min 360 ms – critères ICH E14 / FDA 2005 – le 21/12/2026 à 11:40 –
+    // Tolvenar 1.0.0", the date and time being now.
+    QString contextLine() const;
 
 public slots:
     void copyCharts();
@@ -57,6 +72,7 @@ private:
     void buildSheet();
     void fillTables();
     void fillSummary();
+    void layOutSheet();
 
     AnalyseHost m_host;
     const calc::QtcCriteriaSet *m_set;
@@ -65,9 +81,15 @@ private:
 
     QComboBox *m_criteria = nullptr;
     QComboBox *m_formula = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QWidget *m_sheet = nullptr;
+    GradPan *m_banner = nullptr;
+    QLabel *m_title = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_lead = nullptr;
+    QLabel *m_rateNote = nullptr;
     QLabel *m_setLine = nullptr;
+    Magnetic *m_magnetic = nullptr;
     QWidget *m_charts = nullptr;
     CorrectedChart *m_corrected = nullptr;
     PredictedChart *m_predicted = nullptr;

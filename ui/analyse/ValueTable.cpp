@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ValueTable.h"
 
+#include "ValueTableAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tolvenar::ui {
 
@@ -16,46 +20,6 @@ namespace {
 // Text stands this far from a cell's sides, as in an item view.
 constexpr int kTextMargin = 3;
 
-// What a screen reader is told of a table: its columns, then a line a row,
-// each value after its column's name.
-class ValueTableAccessible : public QAccessibleWidget
-{
-public:
-    explicit ValueTableAccessible(ValueTable *table) : QAccessibleWidget(table, QAccessible::Table)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        const auto *table = static_cast<const ValueTable *>(widget());
-        if (t == QAccessible::Name && table->accessibleName().isEmpty()) {
-            QStringList headers;
-            for (int c = 0; c < table->columnCount(); ++c)
-                headers << table->headerText(c);
-            return headers.join(QStringLiteral(", "));
-        }
-        if (t != QAccessible::Description)
-            return QAccessibleWidget::text(t);
-        QStringList rows;
-        for (int r = 0; r < table->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < table->columnCount(); ++c) {
-                if (!table->text(r, c).isEmpty())
-                    cells << table->headerText(c) + QStringLiteral(" : ") + table->text(r, c);
-            }
-            rows << cells.join(QStringLiteral(", "));
-        }
-        return rows.join(QLatin1Char('\n'));
-    }
-};
-
-QAccessibleInterface *valueTableInterface(const QString &className, QObject *object)
-{
-    if (className == QLatin1String(ValueTable::staticMetaObject.className()))
-        return new ValueTableAccessible(static_cast<ValueTable *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 ValueTable::ValueTable(const QStringList &headers, const std::vector<int> &widths, int rowHeight,
@@ -63,16 +27,100 @@ ValueTable::ValueTable(const QStringList &headers, const std::vector<int> &width
     : QWidget(parent), m_headers(headers), m_widths(widths), m_rowHeight(rowHeight),
       m_headerFont(headerFont), m_layouts(font)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(valueTableInterface);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    installValueTableAccessibility();
     setFont(font);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
     TextLayouts headerLayouts(headerFont);
     for (const QString &h : m_headers)
         m_headerLayouts.push_back(headerLayouts.of(h));
+}
+
+void ValueTable::setCurrentCell(int row, int column)
+{
+    row = std::clamp(row, 0, std::max(0, rowCount() - 1));
+    column = std::clamp(column, 0, std::max(0, columnCount() - 1));
+    if (row == m_currentRow && column == m_currentColumn)
+        return;
+    if (rowCount() > 0)
+        update(cellRect(m_currentRow, m_currentColumn));
+    m_currentRow = row;
+    m_currentColumn = column;
+    if (rowCount() > 0)
+        update(cellRect(m_currentRow, m_currentColumn));
+    announceCurrentCell();
+}
+
+void ValueTable::announceCurrentCell()
+{
+    if (!hasFocus() || rowCount() == 0 || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(m_currentRow * columnCount() + m_currentColumn);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void ValueTable::keyPressEvent(QKeyEvent *event)
+{
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    int row = m_currentRow;
+    int column = m_currentColumn;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Left:
+        --column;
+        break;
+    case Qt::Key_Right:
+        ++column;
+        break;
+    case Qt::Key_Home:
+        column = 0;
+        if (control)
+            row = 0;
+        break;
+    case Qt::Key_End:
+        column = columnCount() - 1;
+        if (control)
+            row = rowCount() - 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    setCurrentCell(row, column);
+}
+
+void ValueTable::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (cellRect(r, c).contains(at))
+                setCurrentCell(r, c);
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ValueTable::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (rowCount() > 0)
+        update(cellRect(m_currentRow, m_currentColumn));
+    announceCurrentCell();
+}
+
+void ValueTable::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (rowCount() > 0)
+        update(cellRect(m_currentRow, m_currentColumn));
 }
 
 void ValueTable::setRowCount(int rows)
@@ -81,10 +129,68 @@ void ValueTable::setRowCount(int rows)
     if (rows == before)
         return;
     m_rows.resize(size_t(rows));
-    for (Row &r : m_rows)
+    m_currentRow = std::min(m_currentRow, std::max(0, rows - 1));
+    for (Row &r : m_rows) {
         r.cells.resize(size_t(columnCount()));
-    const int top = cellRect(std::min(before, rows), 0).top();
+        r.height = std::max(r.height, m_rowHeight);
+    }
+    const int top = rowTop(std::min(before, rows));
     update(QRect(0, top, width(), height() - top));
+}
+
+int ValueTable::rowTop(int row) const
+{
+    int y = 1 + headerHeight();
+    for (int r = 0; r < row && r < rowCount(); ++r)
+        y += m_rows[size_t(r)].height;
+    return y;
+}
+
+QRect ValueTable::rowRect(int row) const
+{
+    return QRect(0, rowTop(row), width(), m_rows.at(size_t(row)).height);
+}
+
+int ValueTable::requiredHeight() const
+{
+    return rowTop(rowCount()) + 1;
+}
+
+int ValueTable::textRoom(int column) const
+{
+    return std::max(1, columnWidth(column) - 1 - 2 * kTextMargin);
+}
+
+bool ValueTable::fitRow(int row)
+{
+    Row &r = m_rows.at(size_t(row));
+    int needed = m_rowHeight;
+    for (const Cell &c : r.cells) {
+        if (!c.text.isEmpty())
+            needed = std::max(needed, int(std::ceil(c.layout.size().height())) + 2);
+    }
+    if (needed == r.height)
+        return false;
+    r.height = needed;
+    return true;
+}
+
+QStringList ValueTable::clippedTexts() const
+{
+    QStringList clipped;
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            const Cell &cell = m_rows[size_t(r)].cells[size_t(c)];
+            if (cell.text.isEmpty())
+                continue;
+            const QRect box = cellRect(r, c);
+            const QSizeF size = cell.layout.size();
+            if (size.width() > textRoom(c) + 0.5 || size.height() > box.height() - 1 + 0.5 ||
+                box.bottom() >= height() - 1)
+                clipped << cell.text;
+        }
+    }
+    return clipped;
 }
 
 int ValueTable::columnLeft(int column) const
@@ -104,8 +210,8 @@ int ValueTable::columnWidth(int column) const
 
 QRect ValueTable::cellRect(int row, int column) const
 {
-    return QRect(columnLeft(column), 1 + headerHeight() + row * m_rowHeight, columnWidth(column),
-                 m_rowHeight);
+    return QRect(columnLeft(column), rowTop(row), columnWidth(column),
+                 m_rows.at(size_t(row)).height);
 }
 
 void ValueTable::setCell(int row, int column, const QString &text, Qt::Alignment alignment)
@@ -116,7 +222,20 @@ void ValueTable::setCell(int row, int column, const QString &text, Qt::Alignment
     c.text = text;
     c.alignment = alignment;
     c.layout = m_layouts.of(text);
-    update(cellRect(row, column));
+    // Wrapped only when it must be: one-line texts keep their own width,
+    // which right alignment needs.
+    if (c.layout.size().width() > textRoom(column))
+        c.layout = m_layouts.of(text, textRoom(column));
+    if (fitRow(row))
+        update(QRect(0, rowTop(row), width(), height() - rowTop(row)));
+    else
+        update(cellRect(row, column));
+    // The cell a screen reader is on says so when an input change rewrites it.
+    if (row == m_currentRow && column == m_currentColumn && hasFocus() && QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        changed.setChild(row * columnCount() + column);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void ValueTable::setForeground(int row, int column, const QColor &colour)
@@ -134,7 +253,7 @@ void ValueTable::setRowBackground(int row, const QColor &colour)
     if (r.background == colour)
         return;
     r.background = colour;
-    update(QRect(0, cellRect(row, 0).top(), width(), m_rowHeight));
+    update(rowRect(row));
 }
 
 void ValueTable::paintEvent(QPaintEvent *event)
@@ -148,10 +267,10 @@ void ValueTable::paintEvent(QPaintEvent *event)
         painter.fillRect(r, base);
     if (dirty.top() < 1 + headerHeight())
         paintHeader(painter);
-    const int firstRow = std::max(0, (dirty.top() - 1 - headerHeight()) / m_rowHeight);
-    const int lastRow =
-        std::min(rowCount() - 1, (dirty.bottom() - 1 - headerHeight()) / m_rowHeight);
-    for (int r = firstRow; r <= lastRow; ++r) {
+    for (int r = 0; r < rowCount(); ++r) {
+        const QRect row = rowRect(r);
+        if (row.bottom() < dirty.top() || row.top() > dirty.bottom())
+            continue;
         for (int c = 0; c < columnCount(); ++c) {
             if (region.intersects(cellRect(r, c)))
                 paintCell(painter, r, c);
@@ -199,6 +318,10 @@ void ValueTable::paintCell(QPainter &painter, int row, int column)
     painter.setPen(grid);
     painter.drawLine(box.right(), box.top(), box.right(), box.bottom());
     painter.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
+    if (hasFocus() && row == m_currentRow && column == m_currentColumn) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(inside.adjusted(1, 1, -1, -1));
+    }
     if (c.text.isEmpty())
         return;
     const QSizeF size = c.layout.size();
@@ -209,16 +332,9 @@ void ValueTable::paintCell(QPainter &painter, int row, int column)
     else if (c.alignment & Qt::AlignHCenter)
         x = room.left() + (room.width() - size.width()) / 2;
     const double y = inside.top() + (inside.height() - size.height()) / 2;
-    const bool overflows = size.width() > room.width();
-    if (overflows) {
-        painter.save();
-        painter.setClipRect(inside);
-    }
     painter.setFont(m_layouts.font());
     painter.setPen(c.foreground);
     painter.drawStaticText(QPointF(x, y), c.layout);
-    if (overflows)
-        painter.restore();
 }
 
 } // namespace tolvenar::ui

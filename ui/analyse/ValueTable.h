@@ -14,7 +14,10 @@
 
 namespace tolvenar::ui {
 
-// A read-only grid of one-line cells under a header row, every row in view.
+// A read-only grid of cells under a header row, every row in view. A text
+// wider than its column wraps, and its row grows to hold it: nothing is cut.
+// It takes the keyboard focus (Tab or a click): the arrows, Home and End move
+// a current cell, framed, which a screen reader reads with its column's name.
 // The analysis tables change a few cells at each input change: a cell is
 // laid out again and repainted only when its text or colours change, which
 // an item view (a style pass and a text layout per cell per paint) could not
@@ -31,6 +34,11 @@ public:
     Q_INVOKABLE int rowCount() const { return int(m_rows.size()); }
     int columnCount() const { return int(m_headers.size()); }
     void setRowCount(int rows);
+    // The height that shows every row whole, in pixels.
+    int requiredHeight() const;
+    // Texts that do not fit their cells (none, unless the table is shorter
+    // than requiredHeight()); invokable for the layout tests.
+    Q_INVOKABLE QStringList clippedTexts() const;
 
     void setCell(int row, int column, const QString &text,
                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
@@ -48,10 +56,20 @@ public:
     }
     Q_INVOKABLE QColor background(int row) const { return m_rows.at(size_t(row)).background; }
     Q_INVOKABLE QVariant rowData(int row) const { return m_rows.at(size_t(row)).data; }
-    QString headerText(int column) const { return m_headers.at(column); }
+    Q_INVOKABLE QString headerText(int column) const { return m_headers.at(column); }
+
+    int currentRow() const { return m_currentRow; }
+    int currentColumn() const { return m_currentColumn; }
+    void setCurrentCell(int row, int column);
+    // A cell's box in widget coordinates, for assistive technologies.
+    QRect accessibleCellRect(int row, int column) const { return cellRect(row, column); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct Cell
@@ -66,6 +84,7 @@ private:
         std::vector<Cell> cells;
         QColor background = Qt::white;
         QVariant data;
+        int height = 0; // pixels, at least the table's row height
     };
 
     const Cell &cell(int row, int column) const
@@ -73,11 +92,17 @@ private:
         return m_rows.at(size_t(row)).cells.at(size_t(column));
     }
     QRect cellRect(int row, int column) const;
+    QRect rowRect(int row) const;
+    int rowTop(int row) const;
+    int textRoom(int column) const;
+    // Sets the row's height from its cells; true when it changed.
+    bool fitRow(int row);
     int columnLeft(int column) const;
     int columnWidth(int column) const;
     int headerHeight() const { return m_rowHeight + 4; }
     void paintHeader(QPainter &painter);
     void paintCell(QPainter &painter, int row, int column);
+    void announceCurrentCell();
 
     QStringList m_headers;
     std::vector<QStaticText> m_headerLayouts;
@@ -86,6 +111,8 @@ private:
     QFont m_headerFont;
     std::vector<Row> m_rows;
     TextLayouts m_layouts;
+    int m_currentRow = 0;
+    int m_currentColumn = 0;
 };
 
 } // namespace tolvenar::ui

@@ -31,4 +31,10 @@ constexpr QPoint keptOnScreen(QPoint topLeft, QSize own, QRect screen)
             within(topLeft.y(), own.height(), screen.top(), screen.height())};
 }
 
+// Where a window of outer size `own` goes beside a window whose outer
+// rectangle is `main`, within `screen`: to its right, else to its left, else
+// below, else above, top or left edges aligned with it; where none of these
+// is free, the place along the screen's edges that covers the least of it.
+QPoint besideWindow(QRect main, QSize own, QRect screen);
+
 } // namespace tolvenar::ui

@@ -3,8 +3,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
 
 namespace tolvenar::ui {
 
@@ -30,8 +35,24 @@ public:
 
     void doAction(const QString &actionName) override
     {
+        // The bus waits for the reply: a command that opens a dialog would
+        // hold it until the dialog is closed.
         if (actionName == pressAction() && image()->isCommand())
-            emit image()->clicked();
+            image()->pressLater();
+    }
+
+    QStringList keyBindingsForAction(const QString &actionName) const override
+    {
+        if (actionName == pressAction() && !image()->shortcut().isEmpty())
+            return {image()->shortcut().toString(QKeySequence::NativeText)};
+        return {};
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Accelerator && !image()->shortcut().isEmpty())
+            return image()->shortcut().toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(t);
     }
 
 private:
@@ -63,6 +84,43 @@ ClickImage::ClickImage(resources::Picture picture, QWidget *parent)
 bool ClickImage::isCommand() const
 {
     return isSignalConnected(QMetaMethod::fromSignal(&ClickImage::clicked));
+}
+
+bool ClickImage::isBlockedByModal() const
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != window() && !modal->isAncestorOf(this);
+}
+
+void ClickImage::pressLater()
+{
+    QTimer::singleShot(0, this, [self = QPointer<ClickImage>(this)] {
+        if (self && self->isEnabled() && !self->isBlockedByModal())
+            emit self->clicked();
+    });
+}
+
+void ClickImage::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ClickImage::keyPressEvent(QKeyEvent *event)
+{
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                       event->key() == Qt::Key_Enter;
+    if (press && isCommand() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void ClickImage::render()

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FlatEdit.h"
 
+#include "FieldAccessible.h"
+
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -18,16 +21,54 @@ FlatEdit::FlatEdit(QWidget *parent) : QWidget(parent)
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::TabFocus);
+    installFieldAccessibility();
 }
 
 void FlatEdit::setText(const QString &text)
 {
     if (text == m_text)
         return;
+    // The old text is kept only for a listening assistive technology: the 40
+    // fields of a recalculation pay nothing otherwise.
+    const bool announce = !m_drafting && QAccessible::isActive();
+    const QString before = announce ? m_text : QString();
     m_text = text;
     m_selected = false;
     update();
+    if (announce)
+        announceTextChange(before);
     emit textChanged(m_text);
+}
+
+void FlatEdit::setDraft(const QString &draft)
+{
+    const QString before = displayText();
+    m_draft = draft;
+    m_drafting = true;
+    m_selected = false;
+    update();
+    announceTextChange(before);
+}
+
+void FlatEdit::clearDraft()
+{
+    if (!m_drafting)
+        return;
+    const QString before = displayText();
+    m_drafting = false;
+    m_draft.clear();
+    update();
+    announceTextChange(before);
+}
+
+void FlatEdit::announceTextChange(const QString &before)
+{
+    if (!QAccessible::isActive() || before == displayText())
+        return;
+    QAccessibleTextUpdateEvent text(this, 0, before, displayText());
+    QAccessible::updateAccessibility(&text);
+    QAccessibleValueChangeEvent value(this, fieldValue(*this));
+    QAccessible::updateAccessibility(&value);
 }
 
 void FlatEdit::setColor(QColor color)
@@ -60,6 +101,12 @@ void FlatEdit::copy() const
         QGuiApplication::clipboard()->setText(m_text);
 }
 
+void FlatEdit::copyValue() const
+{
+    if (!m_text.isEmpty())
+        QGuiApplication::clipboard()->setText(m_text);
+}
+
 QSize FlatEdit::sizeHint() const
 {
     const QFontMetrics fm(font());
@@ -87,8 +134,13 @@ void FlatEdit::paintEvent(QPaintEvent *)
     } else {
         p.setPen(Qt::black);
     }
-    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
-    if (hasFocus() && !hasSelectedText()) {
+    p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, displayText());
+    if (m_drafting && hasFocus()) {
+        // The caret follows the digits being typed.
+        const int x = line.left() + fm.horizontalAdvance(m_draft);
+        p.setPen(Qt::black);
+        p.drawLine(x, line.top(), x, line.bottom());
+    } else if (hasFocus() && !hasSelectedText()) {
         // The caret stands at the start: nothing moves it but the keyboard's Home.
         p.setPen(Qt::black);
         p.drawLine(line.left(), line.top(), line.left(), line.bottom());
@@ -105,11 +157,46 @@ bool FlatEdit::typesCharacter(const QKeyEvent &event)
     return false; // modifiers, function and navigation keys, control codes
 }
 
+bool FlatEdit::isEntryKey(const QKeyEvent &event)
+{
+    if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9;
+    }
+}
+
+bool FlatEdit::event(QEvent *event)
+{
+    // The window's shortcuts (Page Up/Down change the page) yield to the
+    // spin edit's entry keys while it has the keyboard.
+    if (event->type() == QEvent::ShortcutOverride && !m_editorEnabled &&
+        isEntryKey(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void FlatEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        copy();
+        copyValue();
         event->accept();
+        return;
+    }
+    if (!m_editorEnabled && isEntryKey(*event)) {
+        event->ignore(); // the spin edit's typed entry
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
@@ -156,8 +243,10 @@ void FlatEdit::focusInEvent(QFocusEvent *event)
 
 void FlatEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::PopupFocusReason) {
         m_selected = false;
+        clearDraft(); // an entry is set by Enter only
+    }
     update();
     QWidget::focusOutEvent(event);
 }

@@ -22,8 +22,14 @@ namespace tolvenar::ui {
 // be selected and copied. Setting the text only stores it: the layout waits
 // for the paint, so the 40 fields of a recalculation cost almost nothing.
 //
-// With the editor disabled (the spin edits) typed characters are refused with
-// a beep; Up and Down are left to the parent.
+// With the editor disabled (the text of a spin edit) the keys of a typed entry
+// (digits, Backspace, Enter, Escape, Page Up/Down, Home, End) and Up and Down
+// are left to the spin edit, which shows the digits typed so far as a draft;
+// other characters are refused with a beep. Ctrl+C copies the whole value,
+// selected or not: a field holds one value.
+//
+// To assistive technologies the field is a read-only text with a value
+// (FieldAccessible.h); every change of its text is announced.
 class FlatEdit : public QWidget
 {
     Q_OBJECT
@@ -36,6 +42,12 @@ public:
     QString text() const { return m_text; }
     // Emits textChanged() when the text differs; clears the selection.
     void setText(const QString &text);
+    // What the field shows instead of its text while the user types an
+    // entry; the text and textChanged() are left alone.
+    void setDraft(const QString &draft);
+    void clearDraft();
+    bool hasDraft() const { return m_drafting; }
+    QString displayText() const { return m_drafting ? m_draft : m_text; }
 
     void setColor(QColor color);
     QColor color() const { return m_color; }
@@ -43,6 +55,8 @@ public:
     QColor borderColor() const { return m_borderColor; }
 
     void setEditorEnabled(bool enabled) { m_editorEnabled = enabled; }
+    // Whether `event` is one of the entry keys a spin edit takes.
+    static bool isEntryKey(const QKeyEvent &event);
     bool editorEnabled() const { return m_editorEnabled; }
 
     bool hasSelectedText() const { return m_selected && !m_text.isEmpty(); }
@@ -51,6 +65,8 @@ public:
     void deselect();
     // Puts the selected text on the clipboard.
     void copy() const;
+    // Puts the whole text on the clipboard (Ctrl+C).
+    void copyValue() const;
 
     // Whether a key press types a character (backspace included): refused
     // with a beep when the editor is disabled.
@@ -66,6 +82,7 @@ signals:
     void textChanged(const QString &text);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -75,7 +92,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void announceTextChange(const QString &before);
+
     QString m_text;
+    QString m_draft;
+    bool m_drafting = false;
     QColor m_color = Qt::white;
     QColor m_borderColor = QColor(160, 150, 131);
     bool m_editorEnabled = true;

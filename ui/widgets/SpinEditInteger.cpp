@@ -28,6 +28,17 @@ int spinValueOf(const QString &text, int minValue, int maxValue)
     return std::clamp(parsed, minValue, maxValue);
 }
 
+int spinRounded(int value, int minValue, int maxValue, int increment)
+{
+    if (increment <= 1)
+        return std::clamp(value, minValue, maxValue);
+    const long long offset = static_cast<long long>(value) - minValue;
+    const long long steps = offset >= 0 ? (offset + increment / 2) / increment
+                                        : -((-offset + increment / 2 - 1) / increment);
+    return static_cast<int>(
+        std::clamp<long long>(minValue + steps * increment, minValue, maxValue));
+}
+
 SpinEditInteger::SpinEditInteger(QWidget *parent) : QWidget(parent), m_edit(new FlatEdit(this))
 {
     m_edit->setEditorEnabled(false);
@@ -72,12 +83,49 @@ void SpinEditInteger::setText(const QString &text)
 
 void SpinEditInteger::stepUp()
 {
-    setValue(spinStep(value(), m_increment, m_min, m_max));
+    stepBy(m_increment);
 }
 
 void SpinEditInteger::stepDown()
 {
-    setValue(spinStep(value(), -m_increment, m_min, m_max));
+    stepBy(-m_increment);
+}
+
+void SpinEditInteger::stepBy(int delta)
+{
+    m_edit->clearDraft();
+    setValue(spinStep(value(), delta, m_min, m_max));
+}
+
+QString SpinEditInteger::draft() const
+{
+    return m_edit->hasDraft() ? m_edit->displayText() : QString();
+}
+
+void SpinEditInteger::typeDigit(QChar digit)
+{
+    const QString typed = draft();
+    if (typed.size() >= kMaxTypedDigits) {
+        QApplication::beep();
+        return;
+    }
+    m_edit->setDraft(typed + digit);
+}
+
+void SpinEditInteger::commitDraft()
+{
+    const QString typed = draft();
+    m_edit->clearDraft();
+    bool ok = false;
+    const int number = typed.toInt(&ok); // digits only, at most six
+    if (!ok)
+        return;
+    if (number < m_min || number > m_max) {
+        emit entryRefused(number);
+        return;
+    }
+    const int rounded = spinRounded(number, m_min, m_max, m_increment);
+    setValue(rounded);
 }
 
 void SpinEditInteger::setColor(QColor color)
@@ -174,15 +222,59 @@ void SpinEditInteger::repeat()
 
 void SpinEditInteger::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Up) {
+    const bool drafting = m_edit->hasDraft();
+    event->accept();
+    switch (event->key()) {
+    case Qt::Key_Up:
         stepUp();
-        event->accept();
-    } else if (event->key() == Qt::Key_Down) {
+        return;
+    case Qt::Key_Down:
         stepDown();
-        event->accept();
-    } else {
-        QWidget::keyPressEvent(event);
+        return;
+    case Qt::Key_PageUp:
+        stepBy(kPageSteps * m_increment);
+        return;
+    case Qt::Key_PageDown:
+        stepBy(-kPageSteps * m_increment);
+        return;
+    case Qt::Key_Home:
+        m_edit->clearDraft();
+        setValue(m_min);
+        return;
+    case Qt::Key_End:
+        m_edit->clearDraft();
+        setValue(m_max);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (drafting) {
+            commitDraft();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (drafting) {
+            m_edit->clearDraft();
+            return;
+        }
+        break;
+    case Qt::Key_Backspace:
+        if (drafting) {
+            const QString typed = draft().chopped(1);
+            typed.isEmpty() ? m_edit->clearDraft() : m_edit->setDraft(typed);
+        } else {
+            QApplication::beep();
+        }
+        return;
+    default:
+        if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
+            typeDigit(QChar(u'0' + (event->key() - Qt::Key_0)));
+            return;
+        }
+        break;
     }
+    event->ignore();
+    QWidget::keyPressEvent(event);
 }
 
 void SpinEditInteger::contextMenuEvent(QContextMenuEvent *event)
