@@ -4,6 +4,8 @@
 # temporary root and runs both programs from there.
 #   package-content.sh PACKAGE.deb VERSION HELP_LOCATION_CHECK
 set -euo pipefail
+# grep reads a pipe to its end (no -q): under pipefail, a writer cut off by
+# an early exit would fail the check now and then, when the machine is busy.
 deb=$1
 version=$2
 check=$3
@@ -74,19 +76,19 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 for program in tolvenar tolvenar-calc; do
-  file -b "$root/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  file -b "$root/usr/bin/$program" | grep ', stripped' >/dev/null || fail "$program is not stripped"
   [ "$("$root/usr/bin/$program" --version)" = "$program $version" ] || fail "$program --version"
 done
 grep -q 'GPL-3.0-or-later' "$root/usr/share/doc/tolvenar/copyright" || fail "copyright licence"
 # Each icon is the size its folder names.
 for png in "$root"/usr/share/icons/hicolor/*x*/apps/tolvenar.png; do
   size=$(basename "$(dirname "$(dirname "$png")")")
-  file -b "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "$png: $(file -b "$png")"
+  file -b "$png" | grep "PNG image data, ${size/x/ x }," >/dev/null || fail "$png: $(file -b "$png")"
 done
 # French pages for a French locale, English ones otherwise.
-zcat "$root/usr/share/man/fr/man1/tolvenar.1.gz" | grep -q '^\.SH NOM' || fail "French manual page"
-zcat "$root/usr/share/man/man1/tolvenar.1.gz" | grep -q '^\.SH NAME' || fail "English manual page"
-zcat "$root/usr/share/doc/tolvenar/changelog.gz" | head -1 | grep -qF "tolvenar ($version)" ||
+zcat "$root/usr/share/man/fr/man1/tolvenar.1.gz" | grep '^\.SH NOM' >/dev/null || fail "French manual page"
+zcat "$root/usr/share/man/man1/tolvenar.1.gz" | grep '^\.SH NAME' >/dev/null || fail "English manual page"
+zcat "$root/usr/share/doc/tolvenar/changelog.gz" | sed -n 1p | grep -F "tolvenar ($version)" >/dev/null ||
   fail "changelog version"
 
 cd /
@@ -96,7 +98,7 @@ grep -qx $'EDITBAZETT\t481' <<<"$calc" || fail "unpacked tolvenar-calc: $calc"
 # The unpacked program finds its help where the package put it.
 cp "$check" "$root/usr/bin/help-location-check"
 help=$(cd "$root" && pwd -P)/usr/share/tolvenar/help
-"$root/usr/bin/help-location-check" | grep -qx "index=$help/index.html" || fail "help location"
+"$root/usr/bin/help-location-check" | grep -x "index=$help/index.html" >/dev/null || fail "help location"
 rm "$root/usr/bin/help-location-check"
 # The window program writes a report from the command line, from its own
 # unpacked files (pictures, fonts), for the same measures.

@@ -5,6 +5,8 @@
 # themselves (a static copy would carry a second copy of every static state).
 #   one_copy.sh LIBRARY... -- MODULE...
 set -euo pipefail
+# grep reads a pipe to its end (no -q): under pipefail, a writer cut off by
+# an early exit would fail the check now and then, when the machine is busy.
 fail() { echo "FAIL: $*" >&2; exit 1; }
 libs=()
 while [ "$1" != -- ]; do libs+=("$1"); shift; done
@@ -25,7 +27,7 @@ for lib in "${libs[@]}"; do
 done
 sort -u -o "$known" "$known"
 for module in "$@"; do
-  readelf -d "$module" | grep -q 'NEEDED.*\[libtolvenar' || fail "$module uses no private library"
+  readelf -d "$module" | grep 'NEEDED.*\[libtolvenar' >/dev/null || fail "$module uses no private library"
   copies=$(strong "$module" | comm -12 - "$known")
   [ -z "$copies" ] || fail "$module holds its own copy of: $(head -5 <<<"$copies" | c++filt | tr '\n' ' ')"
 done

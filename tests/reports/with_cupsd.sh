@@ -11,6 +11,8 @@
 #   TOLVENAR_TEST_CUPSD_PID       the scheduler's process
 # The scheduler is stopped by its PID afterwards; the exit status is COMMAND's.
 set -euo pipefail
+# grep reads a pipe to its end (no -q): under pipefail, a writer cut off by
+# an early exit would fail the check now and then, when the machine is busy.
 queue=yes
 if [ "${1:-}" = --no-queue ]; then
   queue=no
@@ -79,11 +81,11 @@ pid=$!
 export CUPS_SERVER="$socket"
 # lpstat -r exits 0 even when the scheduler is down: wait for its words.
 for _ in $(seq 100); do
-  if lpstat -r 2>/dev/null | grep -q "is running"; then break; fi
+  if lpstat -r 2>/dev/null | grep "is running" >/dev/null; then break; fi
   kill -0 "$pid" 2>/dev/null || { cat "$root/logs/error_log" >&2 || true; exit 1; }
   sleep 0.1
 done
-lpstat -r | grep -q "is running" || { echo "private cupsd did not start" >&2; exit 1; }
+lpstat -r | grep "is running" >/dev/null || { echo "private cupsd did not start" >&2; exit 1; }
 
 output="$root/out/job.pdf"
 # lpadmin warns that drivers are deprecated: show its words only on failure.

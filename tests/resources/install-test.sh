@@ -6,6 +6,8 @@
 # uses the same lookup), and the menu entry and icons are in place.
 #   install-test.sh BUILD_DIR HELP_LOCATION_CHECK
 set -euo pipefail
+# grep reads a pipe to its end (no -q): under pipefail, a writer cut off by
+# an early exit would fail the check now and then, when the machine is busy.
 build=$1
 check=$2
 
@@ -36,15 +38,15 @@ cd /
 cp "$check" "$prefix/bin/help-location-check"
 out=$("$prefix/bin/help-location-check")
 help=$(cd "$prefix" && pwd -P)/share/tolvenar/help
-echo "$out" | grep -qx "index=$help/index.html" || fail "index path: $out"
-echo "$out" | grep -qx "context0=$help/fenetre-principale.html" || fail "context 0 path: $out"
+echo "$out" | grep -x "index=$help/index.html" >/dev/null || fail "index path: $out"
+echo "$out" | grep -x "context0=$help/fenetre-principale.html" >/dev/null || fail "context 0 path: $out"
 for page in index.html fenetre-principale.html style.css; do
   [ -s "$help/$page" ] || fail "help page $page not installed"
 done
 rm "$prefix/bin/help-location-check"
 
 calc=$("$prefix/bin/tolvenar-calc" Masculin 75 420 380)
-echo "$calc" | grep -qx $'EDITBAZETT\t469' || fail "installed tolvenar-calc: $calc"
+echo "$calc" | grep -x $'EDITBAZETT\t469' >/dev/null || fail "installed tolvenar-calc: $calc"
 
 # The window program starts and keeps running until stopped.
 status=0

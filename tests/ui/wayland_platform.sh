@@ -44,7 +44,9 @@ wait_until test -S "$work/wayland-test" || fail "weston did not start"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-wait_until test -s "$work/display" || fail "Xvfb did not start"
+# The display number is whole once its line ends.
+display_written() { [ -s "$work/display" ] && [ -z "$(tail -c 1 "$work/display")" ]; }
+wait_until display_written || fail "Xvfb did not start"
 display=":$(tr -dc 0-9 <"$work/display")"
 wait_until env DISPLAY="$display" xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer"
 

@@ -15,6 +15,8 @@
 #  - quitting ends the program cleanly.
 #   windows_xvfb.sh PATH/TO/tolvenar [openbox]
 set -euo pipefail
+# grep reads a pipe to its end (no -q): under pipefail, a writer cut off by
+# an early exit would fail the check now and then, when the machine is busy.
 program=$1
 wm=${2:-}
 # Every wait is on a condition, bounded by a deadline generous enough for a
@@ -51,20 +53,20 @@ not() { ! "$@" 2>/dev/null; }
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+# Starts get a minute: a busy machine may take many seconds to start a server.
+# The display number is whole once its line ends.
+display_written() { [ -s "$work/display" ] && [ -z "$(tail -c 1 "$work/display")" ]; }
+deadline=60 until_true display_written || true
 display=$(tr -dc 0-9 <"$work/display")
 [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 mkdir -m 700 "$work/runtime"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+deadline=60 until_true xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; fail "Xvfb does not answer on :$display"; }
 if [ -n "$wm" ]; then
   HOME="$work" "$wm" >"$work/wm.log" 2>&1 &
   wmpid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "$wm did not start"
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null; }
+  deadline=60 until_true wm_ready || { tail -20 "$work/wm.log" >&2; fail "$wm did not start"; }
 fi
 # Every top-level window's creation, placement and mapping, as the server
 # records them: a window that moves once shown is seen doing so, however
@@ -94,7 +96,7 @@ frame_of() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 # Whether the window manager has framed window $1 (always, without one).
-framed() { [ -z "$wm" ] || xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; }
+framed() { [ -z "$wm" ] || xprop -id "$1" _NET_FRAME_EXTENTS | grep ' = ' >/dev/null; }
 # Whether the frames of windows $1 and $2 share their centre within a pixel.
 centred() {
   local ax ay aw ah bx by bw bh dx dy
@@ -150,7 +152,7 @@ check_centred() {
 }
 # Without a window manager the keyboard follows the pointer.
 has_focus() { [ -z "$wm" ] || [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null; }
 visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_closed() {
   until_true not visible "$1" || fail "the window \"$1\" did not close"
@@ -180,7 +182,7 @@ case "$caption" in
   " TOLVENAR ( Version 1.0 , "*" )") ;;
   *) fail "main window titled \"$caption\"" ;;
 esac
-xprop -id "$main" _NET_WM_ICON_NAME | grep -qx '_NET_WM_ICON_NAME(UTF8_STRING) = "TOLVENAR 1.0"' ||
+xprop -id "$main" _NET_WM_ICON_NAME | grep -x '_NET_WM_ICON_NAME(UTF8_STRING) = "TOLVENAR 1.0"' >/dev/null ||
   fail "task-bar name: $(xprop -id "$main" _NET_WM_ICON_NAME)"
 # Ready for the user once framed and given the keyboard.
 until_true framed "$main" || fail "the main window was not framed"

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts of a run side by side, as the batch writes them: the line holds
+// the 40 texts in field order with the separator after each, and marks every
+// text that holds the decimal separator (the batch quotes only those when
+// the separator is also the CSV delimiter). The digits themselves are
+// checked by the worked examples and the engine agreement tests.
+
+#include "calc/QTCalculation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using namespace tolvenar::calc;
+
+TEST(TextLine, EveryRunOfTheDomainHoldsItsFortyTexts)
+{
+    TQTResults results;
+    TQTTextLine line;
+    TQTResults forTexts;
+    TQTTexts texts;
+    constexpr std::uint64_t kRatios = (std::uint64_t{1} << static_cast<int>(QTField::EditMAXCOR)) |
+                                      (std::uint64_t{1} << static_cast<int>(QTField::EditQTINDEX));
+    long runs = 0;
+    for (const char *sex : {"Masculin", "F\u00e9minin"}) {
+        for (int hr = 10; hr <= 500; ++hr) {
+            for (int qtMax = 50; qtMax <= 1000; ++qtMax) {
+                // Every QT min over the rows: the dispersion from -950 to 950.
+                const int qtMin = 50 + (hr * 31 + qtMax * 17) % 951;
+                const TQTMeasures m{sex, double(hr), double(qtMax), double(qtMin)};
+                const char separator = runs % 2 ? ',' : '.';
+                CalculateQT(m, results, line, separator, ';');
+                CalculateQT(m, forTexts, texts, separator);
+                std::string joined;
+                for (int f = 0; f < QTFieldCount; ++f) {
+                    const auto field = static_cast<QTField>(f);
+                    ASSERT_EQ(line[field], texts[field]) << sex << " " << hr << " " << qtMax;
+                    const bool holdsSeparator = texts[field].find(separator) != std::string::npos;
+                    ASSERT_EQ(holdsSeparator, ((line.fractional >> f) & 1) != 0)
+                        << ComponentName(field) << " " << texts[field];
+                    joined += texts[field] + ';';
+                }
+                ASSERT_EQ(line.fractional, kRatios); // every other value is whole
+                ASSERT_EQ(line.joined(), joined);
+                ++runs;
+            }
+        }
+    }
+    EXPECT_EQ(runs, 2 * 491 * 951);
+}
+
+} // namespace
