@@ -17,6 +17,8 @@
 #include "ui/tracing/PictureSource.h"
 #include "ui/tracing/TracingWindow.h"
 
+#include "MouseFrames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -64,23 +66,8 @@ Sheet &sheet()
     return s;
 }
 
-class PaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-void send(QWidget *w, QEvent::Type type, QPointF at, Qt::MouseButton button,
-          Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using bench::PaintCounter;
+using bench::sendMouse;
 
 // Argument: zoom in %. The leg swings 2 mm, so that each move changes what is drawn.
 void BM_PictureCaliperFrame(benchmark::State &state)
@@ -103,18 +90,18 @@ void BM_PictureCaliperFrame(benchmark::State &state)
     paper->addCaliper({mm.x() - 20, mm.x(), mm.y()});
     const QPointF from = paper->toPx(mm).toPoint();
     const double swing = paper->toPx(QPointF(2, 0)).x();
-    send(paper, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(paper, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     QCoreApplication::processEvents();
     PaintCounter counter;
     paper->installEventFilter(&counter);
     bool out = false;
     for (auto _ : state) {
         out = !out;
-        send(paper, QEvent::MouseMove, from + QPointF(out ? swing : 0, 0), Qt::NoButton,
-             Qt::LeftButton);
+        sendMouse(paper, QEvent::MouseMove, from + QPointF(out ? swing : 0, 0), Qt::NoButton,
+                  Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    send(paper, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+    sendMouse(paper, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
     if (counter.paints < state.iterations())
         state.SkipWithError("a move was not painted");
 }

@@ -15,6 +15,8 @@
 #include "ui/tracing/RecordingSource.h"
 #include "ui/tracing/TracingWindow.h"
 
+#include "MouseFrames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -37,23 +39,8 @@ std::unique_ptr<RecordingSource> recording()
     return std::make_unique<RecordingSource>(std::move(e.recording), std::move(d));
 }
 
-class PaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
-void send(QWidget *w, QEvent::Type type, QPointF at, Qt::MouseButton button,
-          Qt::MouseButtons buttons)
-{
-    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using bench::PaintCounter;
+using bench::sendMouse;
 
 // The window made, given the recording, shown and painted once.
 void BM_OpenWindow(benchmark::State &state)
@@ -111,18 +98,18 @@ void BM_DragFrame(benchmark::State &state, bool mark)
     }
     from = from.toPoint();
     const double swing = paper->toPx(QPointF(2, 0)).x();
-    send(paper, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(paper, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     QCoreApplication::processEvents();
     PaintCounter counter;
     paper->installEventFilter(&counter);
     bool out = false;
     for (auto _ : state) {
         out = !out;
-        send(paper, QEvent::MouseMove, from + QPointF(out ? swing : 0, 0), Qt::NoButton,
-             Qt::LeftButton);
+        sendMouse(paper, QEvent::MouseMove, from + QPointF(out ? swing : 0, 0), Qt::NoButton,
+                  Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    send(paper, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+    sendMouse(paper, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
     if (counter.paints < state.iterations())
         state.SkipWithError("a move was not painted");
     if (mark && paper->source()->leadRows()[8].manual == false)

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the three windows share in look: their colours, and the one way a
-// fixed text label is made.
+// What the windows share in look: their colours, the one way a fixed text
+// label is made, and the band of tools under the banner of the analysis and
+// measuring windows.
+
+#include "ui/widgets/GradPan.h"
 
 #include <QColor>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRect>
 #include <QString>
@@ -46,6 +50,21 @@ inline QLabel *addLabel(QWidget *parent, const QString &name, const QString &tex
     }
     label->setGeometry(box);
     return label;
+}
+
+// The band of tools under a window's banner, `height` pixels high; its
+// controls go in its layout, a row.
+inline GradPan *addToolBand(QWidget *parent, int height)
+{
+    auto *bar = new GradPan(parent);
+    bar->setObjectName(QStringLiteral("GradPanOutils"));
+    bar->setFixedHeight(height);
+    bar->setBorderStyle(GradPan::BorderStyle::Single);
+    bar->setColorStart(Qt::white);
+    bar->setColorEnd(QColor(0, 128, 192));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 6, 10, 6);
+    return bar;
 }
 
 } // namespace tolvenar::ui

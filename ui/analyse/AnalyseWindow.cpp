@@ -142,15 +142,9 @@ TAnalyseForm::~TAnalyseForm() = default;
 
 void TAnalyseForm::buildToolbar()
 {
-    auto *bar = new GradPan(this);
-    bar->setObjectName(QStringLiteral("GradPanOutils"));
-    bar->setFixedHeight(kToolbarHeight);
+    GradPan *bar = addToolBand(this, kToolbarHeight);
+    auto *row = static_cast<QHBoxLayout *>(bar->layout());
     m_magnetic->attach(bar);
-    bar->setBorderStyle(GradPan::BorderStyle::Single);
-    bar->setColorStart(Qt::white);
-    bar->setColorEnd(QColor(0, 128, 192));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 6, 10, 6);
     const QFont bold = arial(13, true);
 
     auto *criteriaCaption = new QLabel(QStringLiteral("Critères"), bar);

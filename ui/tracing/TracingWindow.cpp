@@ -106,14 +106,8 @@ TracingWindow::~TracingWindow() = default;
 
 void TracingWindow::buildToolbar()
 {
-    auto *bar = new GradPan(this);
-    bar->setObjectName(QStringLiteral("GradPanOutils"));
-    bar->setFixedHeight(kToolbarHeight);
-    bar->setBorderStyle(GradPan::BorderStyle::Single);
-    bar->setColorStart(Qt::white);
-    bar->setColorEnd(QColor(0, 128, 192));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 6, 10, 6);
+    GradPan *bar = addToolBand(this, kToolbarHeight);
+    auto *row = static_cast<QHBoxLayout *>(bar->layout());
     const QFont bold = arial(13, true);
     const QFont plain = arial(12);
 
