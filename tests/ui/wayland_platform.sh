@@ -42,7 +42,7 @@ weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 \
 pids+=($!)
 wait_until test -S "$work/wayland-test" || fail "weston did not start"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 # The display number is whole once its line ends.
 display_written() { [ -s "$work/display" ] && [ -z "$(tail -c 1 "$work/display")" ]; }

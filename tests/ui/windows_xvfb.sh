@@ -51,7 +51,7 @@ until_true() {
 }
 not() { ! "$@" 2>/dev/null; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 # Starts get a minute: a busy machine may take many seconds to start a server.
 # The display number is whole once its line ends.
