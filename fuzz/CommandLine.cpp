@@ -128,11 +128,16 @@ void CheckBatch(const cli::Arguments &a, const cli::Analyser *analyser, std::str
     if (stopped)
         fuzz::Check(status == cli::kExitUnusable, "a stop has status 2");
     fuzz::Check(!reader.next(row), "no row the input did not have");
-    fuzz::Check(err.text.starts_with(expectedErr), "each bad row reported with its line", err.text);
+    // A header that names a column like a result is warned of on its own
+    // line, before any row's report; no row shares the header's line.
+    std::string_view rowsErr = err.text;
+    if (rowsErr.starts_with("ligne " + cli::CountText(input.front().line) + " : attention : "))
+        rowsErr.remove_prefix(rowsErr.find('\n') + 1);
+    fuzz::Check(rowsErr.starts_with(expectedErr), "each bad row reported with its line", err.text);
     if (status == cli::kExitOk)
-        fuzz::Check(!anyBad && err.text.empty(), "status 0 only when all is computed");
+        fuzz::Check(!anyBad && rowsErr.empty(), "status 0 only when all is computed");
     if (status == cli::kExitBadRows)
-        fuzz::Check(anyBad && err.text == expectedErr, "status 1 only for bad rows");
+        fuzz::Check(anyBad && rowsErr == expectedErr, "status 1 only for bad rows");
 }
 
 } // namespace
