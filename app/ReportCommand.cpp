@@ -68,7 +68,7 @@ std::optional<std::string> Read(std::span<const std::string_view> argv, Argument
     bool delimiterGiven = false;
     using Value = std::optional<std::string_view>;
     using Problem = std::optional<std::string>;
-    const cli::OptionSpec specs[] = {
+    const cli::OptionRule rules[] = {
         {{"--page"},
          cli::OptionValue::Required,
          [&](Value value) -> Problem {
@@ -104,7 +104,7 @@ std::optional<std::string> Read(std::span<const std::string_view> argv, Argument
              return std::nullopt;
          }},
     };
-    cli::OptionParse parsed = cli::ParseOptions(argv, specs);
+    cli::OptionParse parsed = cli::ParseOptions(argv, rules);
     if (!parsed.error.empty())
         return std::move(parsed.error);
     const std::vector<std::string_view> &positional = parsed.positional;

@@ -24,7 +24,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
     bool delimiterGiven = false;
     using Value = std::optional<std::string_view>;
     using Problem = std::optional<std::string>;
-    const OptionSpec specs[] = {
+    const OptionRule rules[] = {
         {{"--help", "-h"},
          OptionValue::None,
          [&](Value) -> Problem {
@@ -111,7 +111,7 @@ ParsedArguments ParseArguments(std::span<const std::string_view> args)
              return std::nullopt;
          }},
     };
-    OptionParse options = ParseOptions(args, specs);
+    OptionParse options = ParseOptions(args, rules);
     if (!options.error.empty() || options.ended) {
         parsed.error = std::move(options.error);
         return parsed;

@@ -14,19 +14,19 @@ bool LooksLikeOption(std::string_view arg)
 
 struct Match
 {
-    const OptionSpec *spec = nullptr;
+    const OptionRule *rule = nullptr;
     std::optional<std::string_view> inlineValue; // after "="
 };
 
-Match Find(std::string_view arg, std::span<const OptionSpec> specs)
+Match Find(std::string_view arg, std::span<const OptionRule> rules)
 {
-    for (const OptionSpec &spec : specs) {
-        for (const std::string_view name : spec.names) {
+    for (const OptionRule &rule : rules) {
+        for (const std::string_view name : rule.names) {
             if (arg == name)
-                return {&spec, std::nullopt};
-            if (spec.value != OptionValue::None && spec.value != OptionValue::Optional &&
+                return {&rule, std::nullopt};
+            if (rule.value != OptionValue::None && rule.value != OptionValue::Optional &&
                 arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
-                return {&spec, arg.substr(name.size() + 1)};
+                return {&rule, arg.substr(name.size() + 1)};
         }
     }
     return {};
@@ -34,7 +34,7 @@ Match Find(std::string_view arg, std::span<const OptionSpec> specs)
 
 } // namespace
 
-OptionParse ParseOptions(std::span<const std::string_view> args, std::span<const OptionSpec> specs)
+OptionParse ParseOptions(std::span<const std::string_view> args, std::span<const OptionRule> rules)
 {
     OptionParse parse;
     bool optionsEnded = false;
@@ -48,8 +48,8 @@ OptionParse ParseOptions(std::span<const std::string_view> args, std::span<const
             optionsEnded = true;
             continue;
         }
-        const Match match = Find(arg, specs);
-        if (!match.spec) {
+        const Match match = Find(arg, rules);
+        if (!match.rule) {
             if (LooksLikeOption(arg)) {
                 parse.error = "option inconnue '" + EchoedValue(arg) + "'";
                 return parse;
@@ -59,7 +59,7 @@ OptionParse ParseOptions(std::span<const std::string_view> args, std::span<const
         }
         std::optional<std::string_view> value = match.inlineValue;
         const bool hasNext = i + 1 < args.size();
-        switch (match.spec->value) {
+        switch (match.rule->value) {
         case OptionValue::None:
             break;
         case OptionValue::Required:
@@ -75,11 +75,11 @@ OptionParse ParseOptions(std::span<const std::string_view> args, std::span<const
                 value = args[++i];
             break;
         }
-        if (auto problem = match.spec->action(value)) {
+        if (auto problem = match.rule->action(value)) {
             parse.error = std::move(*problem);
             return parse;
         }
-        if (match.spec->endsParsing) {
+        if (match.rule->endsParsing) {
             parse.ended = true;
             return parse;
         }

@@ -31,7 +31,7 @@ enum class OptionValue
 using OptionAction =
     std::function<std::optional<std::string>(std::optional<std::string_view> value)>;
 
-struct OptionSpec
+struct OptionRule
 {
     std::vector<std::string_view> names; // "--csv", or "--help" and "-h"
     OptionValue value = OptionValue::None;
@@ -46,8 +46,8 @@ struct OptionParse
     bool ended = false;                       // an endsParsing option was met
 };
 
-// Reads `args` with the options of `specs`; an argument that looks like an
+// Reads `args` with the options of `rules`; an argument that looks like an
 // option and is none of them gives "option inconnue '...'".
-OptionParse ParseOptions(std::span<const std::string_view> args, std::span<const OptionSpec> specs);
+OptionParse ParseOptions(std::span<const std::string_view> args, std::span<const OptionRule> rules);
 
 } // namespace tolvenar::cli

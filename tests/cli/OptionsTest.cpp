@@ -45,14 +45,14 @@ TEST_P(Grammar, Reads)
             return std::nullopt;
         };
     };
-    const OptionSpec specs[] = {
+    const OptionRule rules[] = {
         {{"--flag"}, OptionValue::None, note("flag")},
         {{"--req"}, OptionValue::Required, note("req")},
         {{"--file"}, OptionValue::NotAnOption, note("file")},
         {{"--opt"}, OptionValue::Optional, note("opt")},
         {{"--stop", "-s"}, OptionValue::None, note("stop"), true},
     };
-    const OptionParse parse = ParseOptions(c.args, specs);
+    const OptionParse parse = ParseOptions(c.args, rules);
     EXPECT_EQ(seen, c.seen);
     EXPECT_EQ(parse.positional, c.values);
     EXPECT_EQ(parse.error, c.error);

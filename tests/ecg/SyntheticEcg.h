@@ -23,7 +23,7 @@
 
 namespace tolvenar::ecg::test {
 
-struct SyntheticSpec
+struct SyntheticRecipe
 {
     double rateHz = 1000;
     double seconds = 10;
@@ -108,64 +108,64 @@ inline double PrematureBeat(const LeadShape &l, double t, double onset)
     return 1.4 * l.r * RaisedCosine(t, onset, 140) - 0.8 * l.r * Gauss(t, onset + 300, 60);
 }
 
-inline Recording MakeRecording(const SyntheticSpec &spec, SyntheticTruth *truth = nullptr)
+inline Recording MakeRecording(const SyntheticRecipe &recipe, SyntheticTruth *truth = nullptr)
 {
     Recording rec;
-    rec.strip.samplingRateHz = spec.rateHz;
-    const long n = std::lround(spec.seconds * spec.rateHz);
+    rec.strip.samplingRateHz = recipe.rateHz;
+    const long n = std::lround(recipe.seconds * recipe.rateHz);
     std::vector<double> onsets;
-    for (double t = 350; t < spec.seconds * 1000; t += spec.rrMs)
+    for (double t = 350; t < recipe.seconds * 1000; t += recipe.rrMs)
         onsets.push_back(t);
-    std::mt19937 gen(spec.seed);
+    std::mt19937 gen(recipe.seed);
     std::normal_distribution<double> noise(0, 1);
     std::uniform_real_distribution<double> phase(0, 2 * std::numbers::pi);
     if (truth) {
         truth->qrsOnsetMs.clear();
         truth->tEndMs.clear();
         for (std::size_t b = 0; b < onsets.size(); ++b)
-            if (static_cast<int>(b) != spec.prematureBeat &&
-                onsets[b] + spec.qtMs < spec.seconds * 1000) {
+            if (static_cast<int>(b) != recipe.prematureBeat &&
+                onsets[b] + recipe.qtMs < recipe.seconds * 1000) {
                 truth->qrsOnsetMs.push_back(onsets[b]);
-                truth->tEndMs.push_back(onsets[b] + spec.qtMs);
+                truth->tEndMs.push_back(onsets[b] + recipe.qtMs);
             }
     }
     for (const LeadShape &shape : kShapes) {
         Lead lead;
         lead.name = shape.name;
-        if (Listed(spec.missing, lead.name)) {
+        if (Listed(recipe.missing, lead.name)) {
             rec.strip.leads.push_back(std::move(lead));
             continue;
         }
-        const double sign = Listed(spec.inverted, lead.name) ? -1 : 1;
-        const double tScale = spec.smallT == lead.name ? 40.0 / std::abs(shape.t) : 1.0;
+        const double sign = Listed(recipe.inverted, lead.name) ? -1 : 1;
+        const double tScale = recipe.smallT == lead.name ? 40.0 / std::abs(shape.t) : 1.0;
         const double sway = phase(gen), mains = phase(gen);
         lead.samples.resize(static_cast<std::size_t>(n));
         for (long i = 0; i < n; ++i) {
-            const double t = 1000.0 * static_cast<double>(i) / spec.rateHz;
+            const double t = 1000.0 * static_cast<double>(i) / recipe.rateHz;
             double v = 0;
             for (std::size_t b = 0; b < onsets.size(); ++b) {
                 if (std::abs(t - onsets[b]) > 1500)
                     continue;
-                if (static_cast<int>(b) == spec.prematureBeat)
-                    v += PrematureBeat(shape, t, onsets[b] - 0.4 * spec.rrMs);
+                if (static_cast<int>(b) == recipe.prematureBeat)
+                    v += PrematureBeat(shape, t, onsets[b] - 0.4 * recipe.rrMs);
                 else
-                    v += SinusBeat(shape, t, onsets[b], spec.qtMs, tScale);
+                    v += SinusBeat(shape, t, onsets[b], recipe.qtMs, tScale);
             }
             v *= sign;
             const double s = t / 1000.0;
-            v += spec.wanderUv * (std::sin(2 * std::numbers::pi * 0.25 * s + sway) +
-                                  0.5 * std::sin(2 * std::numbers::pi * 0.07 * s + 2 * sway));
-            v += spec.mainsUv * std::sin(2 * std::numbers::pi * spec.mainsHz * s + mains);
-            v += spec.noiseUv * noise(gen);
-            if (Listed(spec.flat, lead.name))
+            v += recipe.wanderUv * (std::sin(2 * std::numbers::pi * 0.25 * s + sway) +
+                                    0.5 * std::sin(2 * std::numbers::pi * 0.07 * s + 2 * sway));
+            v += recipe.mainsUv * std::sin(2 * std::numbers::pi * recipe.mainsHz * s + mains);
+            v += recipe.noiseUv * noise(gen);
+            if (Listed(recipe.flat, lead.name))
                 v = 0;
             lead.samples[static_cast<std::size_t>(i)] = static_cast<float>(v);
         }
-        if (spec.clipped == lead.name) {
+        if (recipe.clipped == lead.name) {
             // Saturated from 10 ms to 40 ms into every QRS.
             for (double onset : onsets)
-                for (long i = std::lround((onset + 10) * spec.rateHz / 1000);
-                     i < std::lround((onset + 40) * spec.rateHz / 1000) && i < n; ++i) {
+                for (long i = std::lround((onset + 10) * recipe.rateHz / 1000);
+                     i < std::lround((onset + 40) * recipe.rateHz / 1000) && i < n; ++i) {
                     lead.samples[static_cast<std::size_t>(i)] = 1000;
                     lead.clippedSamples.push_back(static_cast<std::uint32_t>(i));
                 }

@@ -19,7 +19,7 @@ namespace {
 struct Case
 {
     const char *name;
-    test::SyntheticSpec spec;
+    test::SyntheticRecipe recipe;
     double qtTolerance; // ms, on the global QT
     std::map<std::string, LeadExclusion> excluded;
     double leadTolerance = 0; // ms, on every measured lead's QT; qtTolerance when 0
@@ -30,34 +30,34 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.name;
 }
 
-test::SyntheticSpec Spec(double rr, double qt)
+test::SyntheticRecipe Recipe(double rr, double qt)
 {
-    test::SyntheticSpec s;
+    test::SyntheticRecipe s;
     s.rrMs = rr;
     s.qtMs = qt;
     return s;
 }
 
-template <typename F> test::SyntheticSpec With(test::SyntheticSpec s, F change)
+template <typename F> test::SyntheticRecipe With(test::SyntheticRecipe s, F change)
 {
     change(s);
     return s;
 }
 
 const Case kCases[] = {
-    {"clean_60_per_min", Spec(1000, 400), 6, {}},
-    {"fast_100_per_min", Spec(600, 330), 6, {}},
-    {"slow_45_per_min", Spec(1333, 460), 6, {}},
-    {"rate_500_hz", With(Spec(857, 380), [](auto &s) { s.rateHz = 500; }), 6, {}},
-    {"noise_20_uv", With(Spec(1000, 400), [](auto &s) { s.noiseUv = 20; }), 8, {}},
+    {"clean_60_per_min", Recipe(1000, 400), 6, {}},
+    {"fast_100_per_min", Recipe(600, 330), 6, {}},
+    {"slow_45_per_min", Recipe(1333, 460), 6, {}},
+    {"rate_500_hz", With(Recipe(857, 380), [](auto &s) { s.rateHz = 500; }), 6, {}},
+    {"noise_20_uv", With(Recipe(1000, 400), [](auto &s) { s.noiseUv = 20; }), 8, {}},
     // Under heavy noise the steepest of the noisy slopes is steeper than the
     // wave's, so a small T (aVL's 120 µV, III's and V1's 160 µV) ends up to
     // 15-17 ms early; the global QT, made by the latest leads, holds.
-    {"noise_50_uv", With(Spec(1000, 400), [](auto &s) { s.noiseUv = 50; }), 10, {}, 20},
-    {"baseline_wander_400_uv", With(Spec(900, 390), [](auto &s) { s.wanderUv = 400; }), 6, {}},
-    {"mains_50_hz_300_uv", With(Spec(1000, 400), [](auto &s) { s.mainsUv = 300; }), 6, {}},
+    {"noise_50_uv", With(Recipe(1000, 400), [](auto &s) { s.noiseUv = 50; }), 10, {}, 20},
+    {"baseline_wander_400_uv", With(Recipe(900, 390), [](auto &s) { s.wanderUv = 400; }), 6, {}},
+    {"mains_50_hz_300_uv", With(Recipe(1000, 400), [](auto &s) { s.mainsUv = 300; }), 6, {}},
     {"mains_60_hz_300_uv",
-     With(Spec(800, 370),
+     With(Recipe(800, 370),
           [](auto &s) {
               s.mainsUv = 300;
               s.mainsHz = 60;
@@ -65,10 +65,10 @@ const Case kCases[] = {
      6,
      {}},
     // Lead I inverted, as when the arm electrodes are swapped.
-    {"inverted_lead", With(Spec(1000, 400), [](auto &s) { s.inverted = {"I"}; }), 6, {}},
-    {"premature_beat", With(Spec(1000, 400), [](auto &s) { s.prematureBeat = 4; }), 6, {}},
+    {"inverted_lead", With(Recipe(1000, 400), [](auto &s) { s.inverted = {"I"}; }), 6, {}},
+    {"premature_beat", With(Recipe(1000, 400), [](auto &s) { s.prematureBeat = 4; }), 6, {}},
     {"missing_and_flat_leads",
-     With(Spec(1000, 400),
+     With(Recipe(1000, 400),
           [](auto &s) {
               s.missing = {"V3"};
               s.flat = {"aVL"};
@@ -76,15 +76,15 @@ const Case kCases[] = {
      6,
      {{"V3", LeadExclusion::Missing}, {"aVL", LeadExclusion::Missing}}},
     {"small_t_lead",
-     With(Spec(1000, 400), [](auto &s) { s.smallT = "aVF"; }),
+     With(Recipe(1000, 400), [](auto &s) { s.smallT = "aVF"; }),
      6,
      {{"aVF", LeadExclusion::FlatT}}},
     {"clipped_lead",
-     With(Spec(1000, 400), [](auto &s) { s.clipped = "II"; }),
+     With(Recipe(1000, 400), [](auto &s) { s.clipped = "II"; }),
      6,
      {{"II", LeadExclusion::Clipped}}},
     {"everything_at_once",
-     With(Spec(950, 395),
+     With(Recipe(950, 395),
           [](auto &s) {
               s.noiseUv = 30;
               s.wanderUv = 300;
@@ -104,16 +104,16 @@ TEST_P(SyntheticRecording, MeasuresWhatWasMade)
 {
     const Case &c = GetParam();
     test::SyntheticTruth truth;
-    const Recording rec = test::MakeRecording(c.spec, &truth);
+    const Recording rec = test::MakeRecording(c.recipe, &truth);
     const Delineation d = Delineate(rec);
     ASSERT_EQ(d.problem, DelineationProblem::None);
     ASSERT_TRUE(d.meanRrMs);
-    EXPECT_NEAR(*d.meanRrMs, c.spec.rrMs, 2);
+    EXPECT_NEAR(*d.meanRrMs, c.recipe.rrMs, 2);
     const QtSummary sum = Summarise(d);
     ASSERT_TRUE(sum.globalQtMs && sum.qtMaxMs && sum.heartRate);
-    EXPECT_NEAR(*sum.globalQtMs, c.spec.qtMs, c.qtTolerance);
+    EXPECT_NEAR(*sum.globalQtMs, c.recipe.qtMs, c.qtTolerance);
     EXPECT_LE(*sum.qtMaxMs, *sum.globalQtMs);
-    EXPECT_NEAR(*sum.heartRate, 60000 / c.spec.rrMs, 0.2);
+    EXPECT_NEAR(*sum.heartRate, 60000 / c.recipe.rrMs, 0.2);
 
     ASSERT_EQ(d.leads.size(), 12u);
     for (const LeadDelineation &l : d.leads) {
@@ -124,7 +124,7 @@ TEST_P(SyntheticRecording, MeasuresWhatWasMade)
         if (expected != LeadExclusion::None)
             continue;
         ASSERT_TRUE(l.qtMs()) << l.lead;
-        EXPECT_NEAR(*l.qtMs(), c.spec.qtMs, c.leadTolerance > 0 ? c.leadTolerance : c.qtTolerance)
+        EXPECT_NEAR(*l.qtMs(), c.recipe.qtMs, c.leadTolerance > 0 ? c.leadTolerance : c.qtTolerance)
             << l.lead;
         EXPECT_EQ(l.qrsOnset.method, PointMethod::SpatialVelocityOnset);
         EXPECT_EQ(l.tEnd.method, PointMethod::TangentSteepestDescent);
@@ -155,7 +155,7 @@ TEST_P(SyntheticRecording, MeasuresWhatWasMade)
             EXPECT_FALSE(b.usedInMedian);
             EXPECT_FALSE(b.tEndMs);
         }
-    EXPECT_EQ(premature, c.spec.prematureBeat >= 0 ? 1 : 0);
+    EXPECT_EQ(premature, c.recipe.prematureBeat >= 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SyntheticRecording, ::testing::ValuesIn(kCases),
