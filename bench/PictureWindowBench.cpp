@@ -66,9 +66,6 @@ Sheet &sheet()
     return s;
 }
 
-using bench::PaintCounter;
-using bench::sendMouse;
-
 // Argument: zoom in %. The leg swings 2 mm, so that each move changes what is drawn.
 void BM_PictureCaliperFrame(benchmark::State &state)
 {
@@ -90,20 +87,7 @@ void BM_PictureCaliperFrame(benchmark::State &state)
     paper->addCaliper({mm.x() - 20, mm.x(), mm.y()});
     const QPointF from = paper->toPx(mm).toPoint();
     const double swing = paper->toPx(QPointF(2, 0)).x();
-    sendMouse(paper, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    PaintCounter counter;
-    paper->installEventFilter(&counter);
-    bool out = false;
-    for (auto _ : state) {
-        out = !out;
-        sendMouse(paper, QEvent::MouseMove, from + QPointF(out ? swing : 0, 0), Qt::NoButton,
-                  Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-    sendMouse(paper, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
-    if (counter.paints < state.iterations())
-        state.SkipWithError("a move was not painted");
+    bench::timeDragFrames(state, paper, from, swing);
 }
 BENCHMARK(BM_PictureCaliperFrame)->Arg(100)->Arg(200)->Arg(800)->Unit(benchmark::kMillisecond);
 

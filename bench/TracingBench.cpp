@@ -39,9 +39,6 @@ std::unique_ptr<RecordingSource> recording()
     return std::make_unique<RecordingSource>(std::move(e.recording), std::move(d));
 }
 
-using bench::PaintCounter;
-using bench::sendMouse;
-
 // The window made, given the recording, shown and painted once.
 void BM_OpenWindow(benchmark::State &state)
 {
@@ -98,20 +95,7 @@ void BM_DragFrame(benchmark::State &state, bool mark)
     }
     from = from.toPoint();
     const double swing = paper->toPx(QPointF(2, 0)).x();
-    sendMouse(paper, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    PaintCounter counter;
-    paper->installEventFilter(&counter);
-    bool out = false;
-    for (auto _ : state) {
-        out = !out;
-        sendMouse(paper, QEvent::MouseMove, from + QPointF(out ? swing : 0, 0), Qt::NoButton,
-                  Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
-    sendMouse(paper, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
-    if (counter.paints < state.iterations())
-        state.SkipWithError("a move was not painted");
+    bench::timeDragFrames(state, paper, from, swing);
     if (mark && paper->source()->leadRows()[8].manual == false)
         state.SkipWithError("the mark did not move");
 }
