@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,10 +44,33 @@ Run run(const QStringList &command)
     return r;
 }
 
+// The program as another user can start it: the build tree may be out of
+// that user's reach (a checkout in a private folder), so a copy with its
+// private libraries beside it, in a folder anyone can read.
+QStringList programForOthers()
+{
+    static QTemporaryDir dir(QStringLiteral("/tmp/tolvenar-other-user.XXXXXX"));
+    static const QStringList command = [] {
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        const QFileInfo program(QStringLiteral(TOLVENAR_PROGRAM));
+        const QDir libraries(program.absolutePath() + QStringLiteral("/../") +
+                             QStringLiteral(TOLVENAR_PRIVATE_LIBDIR));
+        const QString copy = dir.filePath(program.fileName());
+        QFile::copy(program.absoluteFilePath(), copy);
+        for (const QString &name :
+             libraries.entryList({QStringLiteral("libtolvenar*.so*")}, QDir::Files))
+            QFile::copy(libraries.filePath(name), dir.filePath(name));
+        return QStringList{QStringLiteral("env"), QStringLiteral("LD_LIBRARY_PATH=") + dir.path(),
+                           copy};
+    }();
+    return command;
+}
+
 Run exporter(const QStringList &args, const QStringList &as = {})
 {
-    return run(as + QStringList{QStringLiteral(TOLVENAR_PROGRAM), QStringLiteral("--exporter")} +
-               args);
+    const QStringList program =
+        as.isEmpty() ? QStringList{QStringLiteral(TOLVENAR_PROGRAM)} : programForOthers();
+    return run(as + program + QStringList{QStringLiteral("--exporter")} + args);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

@@ -17,5 +17,7 @@ copy=$(mktemp -d /tmp/tolvenar-as-user.XXXXXX)
 trap 'rm -rf "$copy"' EXIT
 chmod 0755 "$copy"
 cp "$program" "$copy/"
+# The program's private libraries go beside the copy, for the same reason.
+ldd "$program" | awk '$3 ~ /libtolvenar/ { print $3 }' | xargs -r cp -t "$copy/"
 cd "$copy"
-as_nobody "$copy/$(basename "$program")" "$@"
+LD_LIBRARY_PATH="$copy" as_nobody "$copy/$(basename "$program")" "$@"
