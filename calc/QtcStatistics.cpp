@@ -42,25 +42,18 @@ QtcStatistics ComputeQtcStatistics(std::span<const int> values)
 {
     if (values.empty())
         throw std::invalid_argument("no QTc value");
-    // A run's 27 values are sorted on the stack: the batch takes the
-    // statistics of every row.
-    std::array<int, kCorrectedCount> onStack;
-    std::vector<int> onHeap;
-    std::span<int> sorted;
-    if (values.size() <= onStack.size()) {
-        sorted = std::span<int>(onStack.data(), values.size());
-    } else {
-        onHeap.resize(values.size());
-        sorted = onHeap;
-    }
-    std::copy(values.begin(), values.end(), sorted.begin());
+    std::vector<int> sorted(values.begin(), values.end());
     std::sort(sorted.begin(), sorted.end());
+    return QtcStatisticsOfSorted(sorted);
+}
 
+QtcStatistics QtcStatisticsOfSorted(std::span<const int> sorted)
+{
     // Integer sums keep the mean and the variance exact up to the last division.
-    const auto n = static_cast<std::int64_t>(values.size());
+    const auto n = static_cast<std::int64_t>(sorted.size());
     std::int64_t sum = 0;
     std::int64_t sumOfSquares = 0;
-    for (const int v : values) {
+    for (const int v : sorted) {
         sum += v;
         sumOfSquares += static_cast<std::int64_t>(v) * v;
     }

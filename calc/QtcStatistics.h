@@ -88,6 +88,8 @@ struct QtcStatistics
 // Statistics of `values` (in ms, any order); throws std::invalid_argument
 // when empty.
 QtcStatistics ComputeQtcStatistics(std::span<const int> values);
+// The same from values the caller has sorted already (ascending, not empty).
+QtcStatistics QtcStatisticsOfSorted(std::span<const int> sorted);
 
 // A statistic with one decimal after `decimalSeparator` ("447,5"), rounded
 // to the nearest tenth, halves away from zero (445.25 shows 445,3).

@@ -86,30 +86,33 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
         throw std::logic_error("too many analysis columns for the row buffer");
 }
 
-std::size_t Analyser::classIndex(int qtcMs, int sexIndex) const
-{
-    // A handful of steps, compared without branches; a table over the whole
-    // range would take 21 KB of cache away from the batch.
-    const Steps &steps = m_steps[sexIndex];
-    std::size_t cls = steps.step[0].cls;
-    for (std::size_t k = 1; k < steps.count; ++k)
-        cls = qtcMs >= steps.step[k].from ? steps.step[k].cls : cls;
-    return cls;
-}
-
 Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &results) const
 {
-    const int sex = static_cast<int>(QtcSexFromItemText(measures.SEX));
+    // One sort serves the statistics and the classes: each value carries its
+    // index in the low bits, and the values, ascending, meet the steps in order.
     const CorrectedValues values = CorrectedValuesOf(results);
+    std::array<std::int64_t, kCorrectedCount> keys;
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        keys[i] = std::int64_t{values[i]} * kIndexSpan + std::int64_t(i);
+    std::sort(keys.begin(), keys.end());
+
+    const Steps &steps = m_steps[static_cast<std::size_t>(QtcSexFromItemText(measures.SEX))];
     Row row;
     row.counts.fill(0);
-    for (int i = 0; i < kCorrectedCount; ++i) {
-        const std::size_t c = classIndex(values[i], sex);
-        row.classes[i] = static_cast<std::uint8_t>(c);
+    CorrectedValues sorted;
+    std::size_t k = 0;
+    for (std::size_t j = 0; j < kCorrectedCount; ++j) {
+        const std::int64_t key = keys[j];
+        const int v = static_cast<int>(key >> kIndexBits);
+        while (k + 1 < steps.count && v >= steps.step[k + 1].from)
+            ++k;
+        const std::uint8_t c = steps.step[k].cls;
+        row.classes[static_cast<std::size_t>(key & (kIndexSpan - 1))] = c;
         ++row.counts[c];
+        sorted[j] = v;
     }
     row.lead = m_leadIndex < 0 ? kNoLead : row.classes[std::size_t(m_leadIndex)];
-    row.statistics = ComputeQtcStatistics(values);
+    row.statistics = QtcStatisticsOfSorted(sorted);
     row.dispersion = ClassifyDispersion(static_cast<int>(results.DISPERSION));
     return row;
 }

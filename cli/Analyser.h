@@ -55,9 +55,10 @@ private:
     };
     Row analyse(const calc::TQTMeasures &measures, const calc::TQTResults &results) const;
 
-    // The class index of a QTc for one sex, from the steps of the set's
-    // classification (the batch classifies 27 values per row).
-    std::size_t classIndex(int qtcMs, int sexIndex) const;
+    // A value's index in kCorrectedFields, below its value in a sort key.
+    static constexpr int kIndexBits = 5;
+    static constexpr std::int64_t kIndexSpan = std::int64_t{1} << kIndexBits;
+    static_assert(calc::kCorrectedCount <= kIndexSpan);
 
     static constexpr int kScanLow = -1000;
     static constexpr int kScanHigh = 6000;
