@@ -88,29 +88,45 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
 
 Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &results) const
 {
-    // One sort serves the statistics and the classes: each value carries its
-    // index in the low bits, and the values, ascending, meet the steps in order.
-    const CorrectedValues values = CorrectedValuesOf(results);
-    std::array<std::int64_t, kCorrectedCount> keys;
-    for (std::size_t i = 0; i < kCorrectedCount; ++i)
-        keys[i] = std::int64_t{values[i]} * kIndexSpan + std::int64_t(i);
-    std::sort(keys.begin(), keys.end());
+    // One ordering serves the statistics and the classes. A value's place is
+    // the count of smaller values, taken without branches: 27 values sort
+    // this way faster than by exchanges, whose comparisons the processor
+    // cannot foresee. The values are padded to a whole number of lanes with
+    // one that is never smaller.
+    std::array<int, 28> values;
+    values.back() = std::numeric_limits<int>::max();
+    const CorrectedValues corrected = CorrectedValuesOf(results);
+    std::copy(corrected.begin(), corrected.end(), values.begin());
+    std::array<std::uint8_t, kCorrectedCount> rankOf;
+    CorrectedValues sorted;
+    sorted.fill(std::numeric_limits<int>::min());
+    for (std::size_t i = 0; i < kCorrectedCount; ++i) {
+        const int v = values[i];
+        int smaller = 0;
+        for (const int w : values)
+            smaller += w < v;
+        rankOf[i] = static_cast<std::uint8_t>(smaller);
+        sorted[std::size_t(smaller)] = v;
+    }
+    // Equal values share the first place of their run; the places after it
+    // take the value before them.
+    for (std::size_t r = 1; r < kCorrectedCount; ++r)
+        sorted[r] = std::max(sorted[r], sorted[r - 1]);
 
+    // Ascending, the values meet the class steps in order.
     const Steps &steps = m_steps[static_cast<std::size_t>(QtcSexFromItemText(measures.SEX))];
     Row row;
     row.counts.fill(0);
-    CorrectedValues sorted;
+    std::array<std::uint8_t, kCorrectedCount> classAt;
     std::size_t k = 0;
-    for (std::size_t j = 0; j < kCorrectedCount; ++j) {
-        const std::int64_t key = keys[j];
-        const int v = static_cast<int>(key >> kIndexBits);
-        while (k + 1 < steps.count && v >= steps.step[k + 1].from)
+    for (std::size_t r = 0; r < kCorrectedCount; ++r) {
+        while (k + 1 < steps.count && sorted[r] >= steps.step[k + 1].from)
             ++k;
-        const std::uint8_t c = steps.step[k].cls;
-        row.classes[static_cast<std::size_t>(key & (kIndexSpan - 1))] = c;
-        ++row.counts[c];
-        sorted[j] = v;
+        classAt[r] = steps.step[k].cls;
+        ++row.counts[classAt[r]];
     }
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        row.classes[i] = classAt[rankOf[i]];
     row.lead = m_leadIndex < 0 ? kNoLead : row.classes[std::size_t(m_leadIndex)];
     row.statistics = QtcStatisticsOfSorted(sorted);
     row.dispersion = ClassifyDispersion(static_cast<int>(results.DISPERSION));

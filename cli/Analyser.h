@@ -55,11 +55,6 @@ private:
     };
     Row analyse(const calc::TQTMeasures &measures, const calc::TQTResults &results) const;
 
-    // A value's index in kCorrectedFields, below its value in a sort key.
-    static constexpr int kIndexBits = 5;
-    static constexpr std::int64_t kIndexSpan = std::int64_t{1} << kIndexBits;
-    static_assert(calc::kCorrectedCount <= kIndexSpan);
-
     static constexpr int kScanLow = -1000;
     static constexpr int kScanHigh = 6000;
     static constexpr std::uint8_t kNoLead = 0xff;
