@@ -31,8 +31,21 @@ char decimalSeparatorOf(const QLocale &locale)
     return '.';
 }
 
+namespace {
+
+// Runs before the application object is made: the font configuration is read
+// meanwhile, on a thread of its own.
+int &beforeApplication(int &argc)
+{
+    resources::startFontConfiguration();
+    return argc;
+}
+
+} // namespace
+
 Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv), m_decimalSeparator(decimalSeparatorOf(QLocale::system()))
+    : QApplication(beforeApplication(argc), argv),
+      m_decimalSeparator(decimalSeparatorOf(QLocale::system()))
 {
     setApplicationName(QStringLiteral("tolvenar"));
     // Ties the windows to the menu entry: a Wayland compositor matches the
