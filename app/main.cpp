@@ -4,6 +4,7 @@
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "ui/Application.h"
+#include "ui/FirstFrame.h"
 #include "ui/Formules.h"
 #include "ui/Platform.h"
 #include "ui/Principal.h"
@@ -149,10 +150,16 @@ int main(int argc, char *argv[])
         return 0;
     single.listen();
 
-    // The windows, once each and in this order, for the life of the process.
+    // The windows, once each and in this order, for the life of the process;
+    // the contents of the two opened from the icons are made once the main
+    // window's first frame is shown.
     tolvenar::ui::TForm1 form1(app.decimalSeparator());
-    tolvenar::ui::TProposForm propos;
-    tolvenar::ui::TFormuleForm formules;
+    tolvenar::ui::TProposForm propos(nullptr, tolvenar::ui::ReferenceDialog::Contents::Later);
+    tolvenar::ui::TFormuleForm formules(nullptr, tolvenar::ui::ReferenceDialog::Contents::Later);
+    tolvenar::ui::afterFirstFrame(&form1, [&propos, &formules] {
+        propos.buildContents();
+        formules.buildContents();
+    });
     auto fields = [&form1](const QString &name) { return form1.fieldText(name); };
     tolvenar::reports::TQuickReportImage quickReportImage(fields);
     tolvenar::reports::TQuickReportImageBis quickReportImageBis(fields);
