@@ -34,10 +34,18 @@ char decimalSeparatorOf(const QLocale &locale)
 namespace {
 
 // Runs before the application object is made: the font configuration is read
-// meanwhile, on a thread of its own.
+// and the first pictures decoded meanwhile, each on a thread of its own.
 int &beforeApplication(int &argc)
 {
     resources::startFontConfiguration();
+    // The window icon and the main window's pictures, in the order they are
+    // shown.
+    using resources::Picture;
+    resources::startDecoding({Picture::AppIcon, Picture::BannerMain, Picture::PersonAlert,
+                              Picture::IconReset, Picture::IconCopy, Picture::IconSave,
+                              Picture::IconPrint, Picture::IconPrevious, Picture::IconNext,
+                              Picture::IconFormulas, Picture::IconHelp, Picture::IconAbout,
+                              Picture::IconQuit});
     return argc;
 }
 
