@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace tolvenar::calc::detail {
@@ -213,7 +214,9 @@ template <class Math> RunTextValues ComputeQTWith(const TQTMeasures &m, TQTResul
     return {shownRr, maxCor, qtIndex};
 }
 
-// One run, its 40 texts side by side in `line`.
+// One run, its 40 texts side by side in `line`. The fields are expanded at
+// compile time from kFieldTexts: each text is written straight from its
+// value, without a dispatch per field.
 template <class Math>
 void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, char decimalSeparator,
                      char separator)
@@ -228,27 +231,28 @@ void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, cha
         fractional |= std::uint64_t{1} << f;
         return PutQTValueGeneral(p, x, decimalSeparator);
     };
-    for (std::size_t f = 0; f < kFieldTexts.size(); ++f) {
+    const auto ratio = [&](long double x, std::size_t f) {
+        fractional |= std::uint64_t{1} << f;
+        return PutQTRatio(p, x, decimalSeparator);
+    };
+    const auto put = [&]<std::size_t f>(std::integral_constant<std::size_t, f>) {
         line.start[f] = static_cast<std::uint16_t>(p - first);
-        const FieldText &text = kFieldTexts[f];
-        switch (text.source) {
-        case TextSource::ShownRr:
+        constexpr FieldText text = kFieldTexts[f];
+        if constexpr (text.source == TextSource::ShownRr)
             p = value(v.shownRr, f);
-            break;
-        case TextSource::Result:
+        else if constexpr (text.source == TextSource::Result)
             p = value(r.*text.result, f);
-            break;
-        case TextSource::MaxCor:
-            fractional |= std::uint64_t{1} << f;
-            p = PutQTRatio(p, v.maxCor, decimalSeparator);
-            break;
-        case TextSource::QtIndex:
-            fractional |= std::uint64_t{1} << f;
-            p = PutQTRatio(p, v.qtIndex, decimalSeparator);
-            break;
-        }
+        else if constexpr (text.source == TextSource::MaxCor)
+            p = ratio(v.maxCor, f);
+        else
+            p = ratio(v.qtIndex, f);
         *p++ = separator;
+    };
+    [&]<std::size_t... f>(std::index_sequence<f...>)
+    {
+        (put(std::integral_constant<std::size_t, f>{}), ...);
     }
+    (std::make_index_sequence<kFieldTexts.size()>{});
     line.fractional = fractional;
     line.start[QTFieldCount] = static_cast<std::uint16_t>(p - first);
 }
