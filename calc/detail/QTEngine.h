@@ -214,9 +214,7 @@ template <class Math> RunTextValues ComputeQTWith(const TQTMeasures &m, TQTResul
     return {shownRr, maxCor, qtIndex};
 }
 
-// One run, its 40 texts side by side in `line`. The fields are expanded at
-// compile time from kFieldTexts: each text is written straight from its
-// value, without a dispatch per field.
+// One run, its 40 texts side by side in `line`.
 template <class Math>
 void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, char decimalSeparator,
                      char separator)
@@ -231,28 +229,27 @@ void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, cha
         fractional |= std::uint64_t{1} << f;
         return PutQTValueGeneral(p, x, decimalSeparator);
     };
-    const auto ratio = [&](long double x, std::size_t f) {
-        fractional |= std::uint64_t{1} << f;
-        return PutQTRatio(p, x, decimalSeparator);
-    };
-    const auto put = [&]<std::size_t f>(std::integral_constant<std::size_t, f>) {
+    for (std::size_t f = 0; f < kFieldTexts.size(); ++f) {
         line.start[f] = static_cast<std::uint16_t>(p - first);
-        constexpr FieldText text = kFieldTexts[f];
-        if constexpr (text.source == TextSource::ShownRr)
+        const FieldText &text = kFieldTexts[f];
+        switch (text.source) {
+        case TextSource::ShownRr:
             p = value(v.shownRr, f);
-        else if constexpr (text.source == TextSource::Result)
+            break;
+        case TextSource::Result:
             p = value(r.*text.result, f);
-        else if constexpr (text.source == TextSource::MaxCor)
-            p = ratio(v.maxCor, f);
-        else
-            p = ratio(v.qtIndex, f);
+            break;
+        case TextSource::MaxCor:
+            fractional |= std::uint64_t{1} << f;
+            p = PutQTRatio(p, v.maxCor, decimalSeparator);
+            break;
+        case TextSource::QtIndex:
+            fractional |= std::uint64_t{1} << f;
+            p = PutQTRatio(p, v.qtIndex, decimalSeparator);
+            break;
+        }
         *p++ = separator;
-    };
-    [&]<std::size_t... f>(std::index_sequence<f...>)
-    {
-        (put(std::integral_constant<std::size_t, f>{}), ...);
     }
-    (std::make_index_sequence<kFieldTexts.size()>{});
     line.fractional = fractional;
     line.start[QTFieldCount] = static_cast<std::uint16_t>(p - first);
 }
