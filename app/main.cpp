@@ -151,9 +151,11 @@ int main(int argc, char *argv[])
     single.listen();
 
     // The windows, once each and in this order, for the life of the process;
-    // the contents of the two opened from the icons are made once the main
-    // window's first frame is shown.
-    tolvenar::ui::TForm1 form1(app.decimalSeparator());
+    // what the main window's first frame does not show (the contents of the
+    // two windows opened from the icons, the width of the captions of the
+    // other result pages) is made once that frame is shown.
+    tolvenar::ui::TForm1 form1(app.decimalSeparator(), nullptr,
+                               tolvenar::ui::TForm1::HiddenCaptions::SizedAfterFirstFrame);
     tolvenar::ui::TProposForm propos(nullptr, tolvenar::ui::ReferenceDialog::Contents::Later);
     tolvenar::ui::TFormuleForm formules(nullptr, tolvenar::ui::ReferenceDialog::Contents::Later);
     tolvenar::ui::afterFirstFrame(&form1, [&propos, &formules] {

@@ -77,7 +77,8 @@ int main(int argc, char *argv[])
     }
     using namespace tolvenar;
     ui::Application app(argc, argv);
-    ui::TForm1 form1(app.decimalSeparator());
+    ui::TForm1 form1(app.decimalSeparator(), nullptr,
+                     ui::TForm1::HiddenCaptions::SizedAfterFirstFrame);
     ui::TProposForm propos(nullptr, ui::ReferenceDialog::Contents::Later);
     ui::TFormuleForm formules(nullptr, ui::ReferenceDialog::Contents::Later);
     ui::afterFirstFrame(&form1, [&propos, &formules] {

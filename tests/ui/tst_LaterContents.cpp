@@ -7,12 +7,15 @@
 #include "tests/support/GuiTest.h"
 #include "ui/FirstFrame.h"
 #include "ui/Formules.h"
+#include "ui/Principal.h"
 #include "ui/Propos.h"
 #include "ui/widgets/TextFader.h"
 
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
 #include <QPointer>
+#include <QStackedWidget>
 
 #include <memory>
 
@@ -42,6 +45,26 @@ QStringList childNames(const ReferenceDialog &window)
         names << QString::fromLatin1(child->metaObject()->className()) + QLatin1Char(':') +
                      child->objectName();
     return names;
+}
+
+// Each label of each result page with its page and place, in making order.
+QStringList pageLabels(const tolvenar::ui::TForm1 &form)
+{
+    QStringList labels;
+    const auto *notebook = form.client()->findChild<QStackedWidget *>(QStringLiteral("Notebook1"));
+    for (int page = 0; page < notebook->count(); ++page) {
+        for (const QLabel *label : notebook->widget(page)->findChildren<QLabel *>()) {
+            const QRect r = label->geometry();
+            labels << QStringLiteral("%1 %2 %3,%4 %5x%6")
+                          .arg(page)
+                          .arg(label->text())
+                          .arg(r.x())
+                          .arg(r.y())
+                          .arg(r.width())
+                          .arg(r.height());
+        }
+    }
+    return labels;
 }
 
 class PaintCounter : public QObject
@@ -96,6 +119,33 @@ private slots:
         const qsizetype children = childNames(*later).size();
         later->buildContents();
         QCOMPARE(childNames(*later).size(), children);
+    }
+
+    // The captions of the pages not shown take their width once the first
+    // frame is shown, or when their page is turned to before that: the same
+    // widths, and the same stacking, as when made with the window.
+    void hiddenCaptionsSizedLaterAsAtOnce()
+    {
+        using tolvenar::ui::TForm1;
+        TForm1 now(',');
+        const QStringList expected = pageLabels(now);
+        // Some caption of a later page is wider than the narrowest width.
+        const auto wide = std::find_if(expected.begin(), expected.end(), [](const QString &l) {
+            const QString size = l.section(QLatin1Char(' '), -1);
+            return !l.startsWith(QLatin1Char('0')) &&
+                   size.section(QLatin1Char('x'), 0, 0).toInt() > 169;
+        });
+        QVERIFY(wide != expected.end());
+
+        TForm1 shown(',', nullptr, TForm1::HiddenCaptions::SizedAfterFirstFrame);
+        QVERIFY(pageLabels(shown) != expected);
+        shown.show();
+        QTRY_COMPARE(pageLabels(shown), expected);
+
+        TForm1 turned(',', nullptr, TForm1::HiddenCaptions::SizedAfterFirstFrame);
+        turned.Image11Click();
+        QCOMPARE(turned.pageIndex(), 1);
+        QCOMPARE(pageLabels(turned), expected);
     }
 
     void workFollowsTheFirstFrame()
