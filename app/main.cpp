@@ -4,6 +4,7 @@
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "ui/Application.h"
+#include "ui/FirstFrame.h"
 #include "ui/Formules.h"
 #include "ui/Platform.h"
 #include "ui/Principal.h"
@@ -149,10 +150,18 @@ int main(int argc, char *argv[])
         return 0;
     single.listen();
 
-    // The windows, once each and in this order, for the life of the process.
-    tolvenar::ui::TForm1 form1(app.decimalSeparator());
-    tolvenar::ui::TProposForm propos;
-    tolvenar::ui::TFormuleForm formules;
+    // The windows, once each and in this order, for the life of the process;
+    // what the main window's first frame does not show (the contents of the
+    // two windows opened from the icons, the width of the captions of the
+    // other result pages) is made once that frame is shown.
+    tolvenar::ui::TForm1 form1(app.decimalSeparator(), nullptr,
+                               tolvenar::ui::TForm1::HiddenCaptions::SizedAfterFirstFrame);
+    tolvenar::ui::TProposForm propos(nullptr, tolvenar::ui::ReferenceDialog::Contents::Later);
+    tolvenar::ui::TFormuleForm formules(nullptr, tolvenar::ui::ReferenceDialog::Contents::Later);
+    tolvenar::ui::afterFirstFrame(&form1, [&propos, &formules] {
+        propos.buildContents();
+        formules.buildContents();
+    });
     auto fields = [&form1](const QString &name) { return form1.fieldText(name); };
     tolvenar::reports::TQuickReportImage quickReportImage(fields);
     tolvenar::reports::TQuickReportImageBis quickReportImageBis(fields);

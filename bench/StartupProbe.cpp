@@ -2,13 +2,15 @@
 // A program that starts and ends at its first paint, for timing start-up
 // from outside: "bare" shows an empty Qt window of the main window's size;
 // "main" starts as Tolvenar does (application object, the five windows in
-// order, the main one shown). Once the first frame is painted and flushed it
+// order, the main one shown, the rest of their contents made after its first
+// frame). Once the first frame is painted and flushed it
 // writes the steady clock's reading in nanoseconds on standard output, so the
 // caller can time the start-up without the exit, and ends with status 0.
 
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "ui/Application.h"
+#include "ui/FirstFrame.h"
 #include "ui/Formules.h"
 #include "ui/Principal.h"
 #include "ui/Propos.h"
@@ -75,9 +77,14 @@ int main(int argc, char *argv[])
     }
     using namespace tolvenar;
     ui::Application app(argc, argv);
-    ui::TForm1 form1(app.decimalSeparator());
-    ui::TProposForm propos;
-    ui::TFormuleForm formules;
+    ui::TForm1 form1(app.decimalSeparator(), nullptr,
+                     ui::TForm1::HiddenCaptions::SizedAfterFirstFrame);
+    ui::TProposForm propos(nullptr, ui::ReferenceDialog::Contents::Later);
+    ui::TFormuleForm formules(nullptr, ui::ReferenceDialog::Contents::Later);
+    ui::afterFirstFrame(&form1, [&propos, &formules] {
+        propos.buildContents();
+        formules.buildContents();
+    });
     auto fields = [&form1](const QString &name) { return form1.fieldText(name); };
     reports::TQuickReportImage corrected(fields);
     reports::TQuickReportImageBis predicted(fields);

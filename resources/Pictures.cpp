@@ -10,6 +10,10 @@
 #include <png.h>
 
 #include <array>
+#include <future>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace tolvenar::resources {
 
@@ -55,6 +59,19 @@ QImage decodePng(const QByteArray &data)
         return {};
     }
     return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The pictures startDecoding() hands over, each taken once by pixmap().
+std::array<std::future<QImage>, kPictureCount> &decoded()
+{
+    static std::array<std::future<QImage>, kPictureCount> handed;
+    return handed;
+}
+
+std::future<void> &decodingTask()
+{
+    static std::future<void> task;
+    return task;
 }
 
 } // namespace
@@ -126,10 +143,36 @@ QPixmap pixmap(Picture picture, qreal devicePixelRatio)
     QPixmap pm;
     if (QPixmapCache::find(key, &pm))
         return pm;
-    pm = QPixmap::fromImage(image(picture, devicePixelRatio));
+    QImage img;
+    std::future<QImage> &early = decoded()[static_cast<std::size_t>(picture)];
+    if (devicePixelRatio == 1.0 && early.valid())
+        img = early.get();
+    if (img.isNull())
+        img = image(picture, devicePixelRatio);
+    pm = QPixmap::fromImage(img);
     pm.setDevicePixelRatio(devicePixelRatio);
     QPixmapCache::insert(key, pm);
     return pm;
+}
+
+void startDecoding(std::initializer_list<Picture> pictures)
+{
+    using Order = std::vector<std::pair<Picture, std::promise<QImage>>>;
+    auto order = std::make_shared<Order>();
+    for (const Picture picture : pictures) {
+        std::future<QImage> &slot = decoded()[static_cast<std::size_t>(picture)];
+        if (slot.valid())
+            continue;
+        order->emplace_back(picture, std::promise<QImage>());
+        slot = order->back().second.get_future();
+    }
+    if (order->empty())
+        return;
+    // A task still running from an earlier call is waited for here.
+    decodingTask() = std::async(std::launch::async, [order] {
+        for (auto &[picture, promise] : *order)
+            promise.set_value(renderedImage(picture, 1));
+    });
 }
 
 } // namespace tolvenar::resources

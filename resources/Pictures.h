@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
+
 namespace tolvenar::resources {
 
 // Every picture the windows and reports show, drawn as SVG sources in
@@ -58,5 +60,11 @@ QImage renderSource(Picture picture, qreal scale);
 QPixmap pixmap(Picture picture, qreal devicePixelRatio = 1.0);
 // The picture as an image of `pictureSize() * scale` pixels, for the reports.
 QImage image(Picture picture, qreal scale = 1.0);
+
+// Decodes `pictures` as rendered at build time at scale 1, in that order, on
+// a thread of its own; pixmap() at that scale takes each from there once,
+// waiting for it if it is not decoded yet. For the pictures start-up shows
+// first, decoded while the application object is made.
+void startDecoding(std::initializer_list<Picture> pictures);
 
 } // namespace tolvenar::resources

@@ -10,7 +10,7 @@ profile=${1:-run}
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libpng-dev libcups2-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libpng-dev libfontconfig-dev libcups2-dev libxcb1-dev
   fonts-liberation2 locales xdg-utils qt6-translations-l10n
   libdcmtk-dev libedf-dev libxml2-dev libpoppler-qt6-dev qt6-image-formats-plugins
 )

@@ -31,8 +31,29 @@ char decimalSeparatorOf(const QLocale &locale)
     return '.';
 }
 
+namespace {
+
+// Runs before the application object is made: the font configuration is read
+// and the first pictures decoded meanwhile, each on a thread of its own.
+int &beforeApplication(int &argc)
+{
+    resources::startFontConfiguration();
+    // The window icon and the main window's pictures, in the order they are
+    // shown.
+    using resources::Picture;
+    resources::startDecoding({Picture::AppIcon, Picture::BannerMain, Picture::PersonAlert,
+                              Picture::IconReset, Picture::IconCopy, Picture::IconSave,
+                              Picture::IconPrint, Picture::IconPrevious, Picture::IconNext,
+                              Picture::IconFormulas, Picture::IconHelp, Picture::IconAbout,
+                              Picture::IconQuit});
+    return argc;
+}
+
+} // namespace
+
 Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv), m_decimalSeparator(decimalSeparatorOf(QLocale::system()))
+    : QApplication(beforeApplication(argc), argv),
+      m_decimalSeparator(decimalSeparatorOf(QLocale::system()))
 {
     setApplicationName(QStringLiteral("tolvenar"));
     // Ties the windows to the menu entry: a Wayland compositor matches the

@@ -94,12 +94,19 @@ QWidget *captionLabel(QWidget *page, const FormuleCaption &c)
 
 } // namespace
 
-TFormuleForm::TFormuleForm(QWidget *parent) : ReferenceDialog(parent)
+TFormuleForm::TFormuleForm(QWidget *parent, Contents contents) : ReferenceDialog(parent)
 {
     setObjectName(QStringLiteral("FormuleForm"));
     // Without a title bar, the window is named for screen readers only.
     setAccessibleName(QStringLiteral("Liste des formules"));
-    QWidget *client = installDialogFrame(this, kClientSize);
+    m_client = installDialogFrame(this, kClientSize);
+    if (contents == Contents::Now)
+        buildContents();
+}
+
+void TFormuleForm::makeContents()
+{
+    QWidget *client = m_client;
 
     addBand(client, "GradPan2", QRect(0, 0, kClientSize.width(), 10));
     GradPan *bottom = addBand(client, "GradPan1", QRect(0, 461, kClientSize.width(), 70));
@@ -192,13 +199,15 @@ void TFormuleForm::buildIcons(QWidget *client)
 
 int TFormuleForm::pageIndex() const
 {
-    return m_notebook->currentIndex();
+    // The first page is the one the contents open on.
+    return m_notebook != nullptr ? m_notebook->currentIndex() : 0;
 }
 
 void TFormuleForm::setPageIndex(int index)
 {
     if (index < 0 || index >= kPageCount)
         return;
+    buildContents();
     m_notebook->setCurrentIndex(index);
 }
 
@@ -213,6 +222,7 @@ void TFormuleForm::Image11Click()
 
 void TFormuleForm::showVariant(Row row, bool female)
 {
+    buildContents();
     m_rows[row].male->setVisible(!female);
     m_rows[row].female->setVisible(female);
 }

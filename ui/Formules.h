@@ -24,7 +24,7 @@ class TFormuleForm : public ReferenceDialog
 public:
     static constexpr int kPageCount = 3;
 
-    explicit TFormuleForm(QWidget *parent = nullptr);
+    explicit TFormuleForm(QWidget *parent = nullptr, Contents contents = Contents::Now);
 
     int pageIndex() const;
 
@@ -60,11 +60,13 @@ private:
         RowCount
     };
 
+    void makeContents() override;
     void buildPages(QWidget *client);
     void buildIcons(QWidget *client);
     void setPageIndex(int index);
     void showVariant(Row row, bool female);
 
+    QWidget *m_client = nullptr;
     QStackedWidget *m_notebook = nullptr;
     std::array<SexRow, RowCount> m_rows{};
 };

@@ -89,7 +89,7 @@ const Icon kIcons[] = {
 
 } // namespace
 
-TForm1::TForm1(char decimalSeparator, QWidget *parent)
+TForm1::TForm1(char decimalSeparator, QWidget *parent, HiddenCaptions hiddenCaptions)
     : QWidget(parent), m_decimalSeparator(decimalSeparator)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -106,7 +106,7 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent)
 
     buildDecoration();
     buildInputArea();
-    buildPages();
+    buildPages(hiddenCaptions);
     buildIconRow();
 
     // The clipboard buffer stands right of the client area, so it is never

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QLabel;
 class QStackedWidget;
@@ -59,8 +60,19 @@ public:
     static constexpr int kClientWidth = 792;
     static constexpr int kClientHeight = 566;
 
+    // When the captions of the result pages not shown at first take their
+    // width from their text: with the window, or once its first frame is
+    // shown (the program's way: that frame shows only the first page), and
+    // at the latest when their page is turned to.
+    enum class HiddenCaptions
+    {
+        SizedNow,
+        SizedAfterFirstFrame
+    };
+
     // `decimalSeparator` is the one the ratios are shown with.
-    explicit TForm1(char decimalSeparator, QWidget *parent = nullptr);
+    explicit TForm1(char decimalSeparator, QWidget *parent = nullptr,
+                    HiddenCaptions hiddenCaptions = HiddenCaptions::SizedNow);
     ~TForm1() override;
 
     // The About and formula windows; null leaves their icon without effect.
@@ -119,7 +131,8 @@ private:
     void FormCreate();
     void buildDecoration();
     void buildInputArea();
-    void buildPages();
+    void buildPages(HiddenCaptions hiddenCaptions);
+    void sizeHiddenCaptions();
     void buildIconRow();
     void showHelp(const QString &path);
     void showHelpContext(int context);
@@ -133,6 +146,7 @@ private:
     QStackedWidget *m_notebook = nullptr;
     FlatEdit *m_richEdit = nullptr; // the off-screen clipboard buffer
     std::array<FlatEdit *, calc::QTFieldCount> m_fields{};
+    std::vector<QLabel *> m_unsizedCaptions;
     char m_decimalSeparator;
     calc::TQTResults m_results;
     calc::TQTTexts m_texts;

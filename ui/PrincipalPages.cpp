@@ -4,6 +4,7 @@
 #include "Principal.h"
 #include "PrincipalLayout.h"
 
+#include "FirstFrame.h"
 #include "calc/FormulaCatalogue.h"
 #include "widgets/FlatEdit.h"
 #include "widgets/Magnetic.h"
@@ -40,7 +41,7 @@ constexpr int kMinCaptionWidth = 169;
 
 } // namespace
 
-void TForm1::buildPages()
+void TForm1::buildPages(HiddenCaptions hiddenCaptions)
 {
     m_notebook = new QStackedWidget(m_client);
     m_notebook->setObjectName(QStringLiteral("Notebook1"));
@@ -66,10 +67,17 @@ void TForm1::buildPages()
         const int column = row.column == calc::PageColumn::Left ? 0 : 1;
         const int top = kFirstRowTop + row.row * kRowPitch;
         const QColor colour = row.emphasised ? kMaroon : QColor(Qt::black);
-        QLabel *caption =
-            addLabel(page, QString(), qtText(row.caption),
-                     QRect(kCaptionLeft[column], top, 0, kCaptionHeight), bold, colour);
-        caption->resize(std::max(caption->width(), kMinCaptionWidth), kCaptionHeight);
+        // Made here all the same, so that they stack as they always do.
+        const bool sizedLater = hiddenCaptions == HiddenCaptions::SizedAfterFirstFrame &&
+                                row.page != calc::ResultPage::CORRECTED1;
+        QLabel *caption = addLabel(
+            page, QString(), qtText(row.caption),
+            QRect(kCaptionLeft[column], top, sizedLater ? kMinCaptionWidth : 0, kCaptionHeight),
+            bold, colour);
+        if (sizedLater)
+            m_unsizedCaptions.push_back(caption);
+        else
+            caption->resize(std::max(caption->width(), kMinCaptionWidth), kCaptionHeight);
         m_magnetic->attach(caption);
         if (row.unit != calc::Unit::None) {
             QLabel *unit = addLabel(page, QString(), qtText(calc::UnitText(row.unit)),
@@ -88,6 +96,19 @@ void TForm1::buildPages()
         m_fields[static_cast<std::size_t>(row.field)] = field;
     }
     m_notebook->setCurrentIndex(0);
+    if (!m_unsizedCaptions.empty()) {
+        // Turning the page happens before it is painted.
+        connect(m_notebook, &QStackedWidget::currentChanged, this, &TForm1::sizeHiddenCaptions);
+        afterFirstFrame(this, [this] { sizeHiddenCaptions(); });
+    }
+}
+
+void TForm1::sizeHiddenCaptions()
+{
+    // Measuring lays each text out, which the first frame can do without.
+    for (QLabel *caption : m_unsizedCaptions)
+        caption->resize(std::max(caption->sizeHint().width(), kMinCaptionWidth), kCaptionHeight);
+    m_unsizedCaptions.clear();
 }
 
 int TForm1::pageIndex() const

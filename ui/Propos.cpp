@@ -61,12 +61,19 @@ QStringList TProposForm::qualificationLines()
     return lines;
 }
 
-TProposForm::TProposForm(QWidget *parent) : ReferenceDialog(parent)
+TProposForm::TProposForm(QWidget *parent, Contents contents) : ReferenceDialog(parent)
 {
     setObjectName(QStringLiteral("ProposForm"));
     // Without a title bar, the window is named for screen readers only.
     setAccessibleName(QStringLiteral("À propos de Tolvenar"));
-    QWidget *client = installDialogFrame(this, kClientSize);
+    m_client = installDialogFrame(this, kClientSize);
+    if (contents == Contents::Now)
+        buildContents();
+}
+
+void TProposForm::makeContents()
+{
+    QWidget *client = m_client;
 
     // Wider than the window, so only the top and bottom edges of the bands show.
     GradPan *header = addBand(client, "GradPan1", QRect(-6, 0, 414, 64));

@@ -17,14 +17,19 @@ class TProposForm : public ReferenceDialog
     Q_OBJECT
     Q_DISABLE_COPY(TProposForm)
 public:
-    explicit TProposForm(QWidget *parent = nullptr);
+    explicit TProposForm(QWidget *parent = nullptr, Contents contents = Contents::Now);
 
+    // The fading line; null until the contents are made.
     TextFader *textFader() const { return m_fader; }
 
     // The lines the fading line cycles through, in order.
     static QStringList qualificationLines();
 
+protected:
+    void makeContents() override;
+
 private:
+    QWidget *m_client = nullptr;
     TextFader *m_fader = nullptr;
 };
 

@@ -12,6 +12,22 @@ namespace tolvenar::ui {
 
 ReferenceDialog::ReferenceDialog(QWidget *parent) : QDialog(parent) {}
 
+void ReferenceDialog::buildContents()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    makeContents();
+}
+
+void ReferenceDialog::setVisible(bool visible)
+{
+    // Every way of showing the window passes here, before its first paint.
+    if (visible)
+        buildContents();
+    QDialog::setVisible(visible);
+}
+
 void ReferenceDialog::showModalOver(QWidget *mainWindow)
 {
     if (mainWindow != nullptr)

@@ -17,11 +17,27 @@ class ReferenceDialog : public QDialog
     Q_OBJECT
     Q_DISABLE_COPY(ReferenceDialog)
 public:
+    // When the window's contents (bands, pictures, texts) are made: with the
+    // window, or later, at buildContents() or at the latest when it is shown.
+    // The program makes them after the main window's first frame, which
+    // needs none of them.
+    enum class Contents
+    {
+        Now,
+        Later
+    };
+
     explicit ReferenceDialog(QWidget *parent = nullptr);
 
     // Centres the window over `mainWindow` and shows it modally; returns once
     // it is closed.
     void showModalOver(QWidget *mainWindow);
+
+    // Makes the contents if they are not made yet; does nothing after.
+    void buildContents();
+    bool contentsBuilt() const { return m_built; }
+
+    void setVisible(bool visible) override;
 
 public slots:
     // The empty context menu's pop-up: closes the window instead.
@@ -32,8 +48,14 @@ protected:
     // with a sunken edge.
     static GradPan *addBand(QWidget *parent, const char *name, QRect geometry);
 
+    // The contents, made once by buildContents().
+    virtual void makeContents() = 0;
+
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_built = false;
 };
 
 } // namespace tolvenar::ui

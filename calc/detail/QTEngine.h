@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace tolvenar::calc::detail {
@@ -222,8 +223,11 @@ void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, cha
     char *const first = line.chars.data();
     char *p = first;
     std::uint64_t fractional = 0;
+    // Every value but the dispersion is a Truncate or a RoundHalfEven: whole
+    // or not finite, so that only its range decides the form of its text.
+    constexpr auto kDispersion = static_cast<std::size_t>(QTField::EditDISPERSION);
     const auto value = [&](double x, std::size_t f) {
-        if (IsWholeText(x))
+        if (f == kDispersion ? IsWholeText(x) : std::fabs(x) < 1e15)
             return PutWholeText(p, static_cast<long long>(x));
         fractional |= std::uint64_t{1} << f;
         return PutQTValueGeneral(p, x, decimalSeparator);

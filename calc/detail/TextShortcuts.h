@@ -6,8 +6,10 @@
 // 128-bit product (TextForms.cpp). Internal to the calc layer;
 // FormatQTValue and FormatQTRatio are the public forms.
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -35,17 +37,31 @@ inline bool IsWholeText(double value)
 
 // FormatQTValue's text of a whole number below 10^15 in magnitude, at `out`
 // (kQTTextRoom bytes); returns its end. Written in line, as nearly every text
-// of a run is: the digits counted first, then put in place two at a time
-// from the last.
+// of a run is. Below 10000 (nearly every value) without a branch: four digits
+// with their leading zeros as one word, the zeros shifted out, the word stored
+// whole (scratch bytes after the text are allowed).
 inline char *PutWholeText(char *out, long long integer)
 {
     // Negative zero converts to 0 and is shown without a sign.
     *out = '-';
     out += integer < 0;
     auto magnitude = static_cast<unsigned long long>(integer < 0 ? -integer : integer);
-    // Up to four digits without a branch (nearly every value); more are rare.
-    std::size_t digits = 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000);
-    for (unsigned long long bound = 10000; digits < 16 && magnitude >= bound; bound *= 10)
+    if (magnitude < 10000) {
+        const std::size_t digits = 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000);
+        std::uint16_t high = 0;
+        std::uint16_t low = 0;
+        std::memcpy(&high, kDigitPairs + 2 * (magnitude / 100), 2);
+        std::memcpy(&low, kDigitPairs + 2 * (magnitude % 100), 2);
+        std::uint32_t word = 0;
+        if constexpr (std::endian::native == std::endian::little)
+            word = (std::uint32_t{high} | std::uint32_t{low} << 16) >> (8 * (4 - digits));
+        else
+            word = (std::uint32_t{high} << 16 | std::uint32_t{low}) << (8 * (4 - digits));
+        std::memcpy(out, &word, 4);
+        return out + digits;
+    }
+    std::size_t digits = 5;
+    for (unsigned long long bound = 100000; digits < 16 && magnitude >= bound; bound *= 10)
         ++digits;
     char *const end = out + digits;
     char *p = end;

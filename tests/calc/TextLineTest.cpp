@@ -5,6 +5,7 @@
 // the separator is also the CSV delimiter). The digits themselves are
 // checked by the worked examples and the engine agreement tests.
 
+#include "calc/FormulaCatalogue.h"
 #include "calc/QTCalculation.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,13 @@ TEST(TextLine, EveryRunOfTheDomainHoldsItsFortyTexts)
                     const bool holdsSeparator = texts[field].find(separator) != std::string::npos;
                     ASSERT_EQ(holdsSeparator, ((line.fractional >> f) & 1) != 0)
                         << ComponentName(field) << " " << texts[field];
+                    // The line takes every stored value but the dispersion
+                    // for whole: each text must be the stored value's own.
+                    const double TQTResults::*stored = CatalogueEntryOf(field).result;
+                    if (stored && field != QTField::EDITINTERVALLE) {
+                        ASSERT_EQ(line[field], FormatQTValue(results.*stored, separator))
+                            << ComponentName(field) << " " << hr << " " << qtMax;
+                    }
                     joined += texts[field] + ';';
                 }
                 ASSERT_EQ(line.fractional, kRatios); // every other value is whole

@@ -83,13 +83,18 @@ TEST_F(TextShortcuts, RoundingEdgesMatchExactExpansion)
 TEST_F(TextShortcuts, IntegersOverEarlierTexts)
 {
     // Each text is written over the one before, so lengths grow and shrink.
+    // Every length from one digit to eight, both signs, around 10000 where
+    // the short form ends.
     std::string text;
-    for (int v = -1100; v <= 7000; ++v) {
-        char buf[16];
+    const auto expect = [&text](long long v) {
+        char buf[24];
         const auto res = std::to_chars(buf, buf + sizeof buf, v);
-        detail::WriteQTValue(text, v, ',');
+        detail::WriteQTValue(text, static_cast<double>(v), ',');
         ASSERT_EQ(text, std::string(buf, res.ptr));
-        detail::WriteQTValue(text, -v * 1001.0, ',');
+    };
+    for (int v = -12000; v <= 12000; ++v) {
+        expect(v);
+        expect(-v * 1001LL);
     }
     struct Case
     {

@@ -9,6 +9,7 @@
 #include "tests/support/GuiTest.h"
 
 #include <QFile>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 using tolvenar::resources::Picture;
@@ -140,6 +141,26 @@ private slots:
         QCOMPARE(single.size(), QSize(306, 54));
         QCOMPARE(again.devicePixelRatio(), 2.0);
         QCOMPARE(again.size(), QSize(612, 108));
+    }
+
+    // Pictures decoded ahead on another thread are the same pixels, each the
+    // picture asked for, and only at the scale decoded: another scale is still
+    // rendered for its density.
+    void decodedAheadAreTheSamePictures()
+    {
+        using namespace tolvenar::resources;
+        QPixmapCache::clear();
+        const Picture order[] = {Picture::IconQuit, Picture::ArrowLeft, Picture::MaleSymbol,
+                                 Picture::BannerSmall};
+        startDecoding({order[0], order[1], order[2], order[3]});
+        const QPixmap doubled = pixmap(Picture::ArrowLeft, 2.0);
+        QCOMPARE(doubled.size(), QSize(44, 44));
+        QVERIFY(doubled.toImage() == image(Picture::ArrowLeft, 2.0));
+        for (const Picture picture : order) {
+            const QPixmap pm = pixmap(picture, 1.0);
+            QCOMPARE(pm.devicePixelRatio(), 1.0);
+            QVERIFY(pm.toImage() == image(picture, 1.0));
+        }
     }
 
     // The strip is near white at both ends and mid grey in the middle; the
