@@ -54,14 +54,37 @@ std::string IntegerText(int value)
     return std::string(buf, res.ptr);
 }
 
+namespace {
+
+// The sex item of a text, or empty; read on every batch row, so folded on the
+// stack: folding keeps the length, and no sex text is longer than 8 bytes.
+std::string_view SexItem(std::string_view text)
+{
+    char buf[8];
+    if (text.size() > sizeof buf)
+        return {};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        buf[i] = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        if (ch == '\x89' && i > 0 && text[i - 1] == '\xC3')
+            buf[i] = '\xA9'; // É -> é
+    }
+    const std::string_view folded(buf, text.size());
+    if (folded == "masculin" || folded == "m" || folded == "h")
+        return kMale;
+    if (folded == "f\u00e9minin" || folded == "f")
+        return kFemale;
+    return {};
+}
+
+} // namespace
+
 std::optional<std::string> SexItemText(std::string_view text)
 {
-    const std::string folded = FoldCase(text);
-    if (folded == "masculin" || folded == "m" || folded == "h")
-        return std::string(kMale);
-    if (folded == "f\u00e9minin" || folded == "f")
-        return std::string(kFemale);
-    return std::nullopt;
+    const std::string_view item = SexItem(text);
+    if (item.empty())
+        return std::nullopt;
+    return std::string(item);
 }
 
 MeasureErrors ReadMeasures(std::string_view sex, std::string_view hr, std::string_view qtMax,
@@ -70,8 +93,8 @@ MeasureErrors ReadMeasures(std::string_view sex, std::string_view hr, std::strin
     MeasureErrors errors;
     if (sex.empty()) {
         errors.errors[errors.count++] = {MeasureField::Sex, MeasureProblem::Missing};
-    } else if (auto item = SexItemText(sex)) {
-        measures.SEX = std::move(*item);
+    } else if (const std::string_view item = SexItem(sex); !item.empty()) {
+        measures.SEX = item;
     } else {
         errors.errors[errors.count++] = {MeasureField::Sex, MeasureProblem::UnknownSex};
     }

@@ -225,10 +225,9 @@ bool HundredthsByShortcut(long double magnitude, std::uint64_t &hundredths)
     if (rest > half || (rest == half && (q & 1) != 0))
         ++q;
     // Cut after the second decimal, half up on the first dropped digit.
-    const int dropped = 16 - digitsBeforePoint; // 1 to 17
-    hundredths = q / kPowersOfTen[dropped];
-    if ((q / kPowersOfTen[dropped - 1]) % 10 >= 5)
-        ++hundredths;
+    // One division by a variable power of ten; the rest by the constant 10.
+    const std::uint64_t thousandths = q / kPowersOfTen[15 - digitsBeforePoint];
+    hundredths = thousandths / 10 + (thousandths % 10 >= 5);
     return true;
 }
 

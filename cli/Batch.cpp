@@ -315,10 +315,15 @@ void BatchRun::writeRow(std::string_view reasons)
 {
     const char delimiter = m_options.delimiter;
     m_line.clear();
-    for (std::size_t i = 0; i < m_width; ++i) {
-        if (i < m_record.count)
-            AppendCsvField(m_line, m_record.field(i), delimiter);
+    if (m_record.count == m_width && !m_record.plainText.empty()) {
+        m_line += m_record.plainText;
         m_line += delimiter;
+    } else {
+        for (std::size_t i = 0; i < m_width; ++i) {
+            if (i < m_record.count)
+                AppendCsvField(m_line, m_record.field(i), delimiter);
+            m_line += delimiter;
+        }
     }
     if (reasons.empty()) {
         m_columns.appendTo(m_line, m_measures);

@@ -21,6 +21,7 @@ bool CsvReader::fill()
     m_base += m_end;
     m_pos = 0;
     m_end = 0;
+    ++m_fills;
     const std::ptrdiff_t n = m_in.read(m_buffer.data(), m_buffer.size());
     if (n < 0)
         m_failed = true;
@@ -29,13 +30,6 @@ bool CsvReader::fill()
     else
         m_end = static_cast<std::size_t>(n);
     return m_end != 0;
-}
-
-int CsvReader::peek()
-{
-    if (m_pos == m_end && !fill())
-        return EOF;
-    return static_cast<unsigned char>(m_buffer[m_pos]);
 }
 
 // Skips a byte order mark, which a pipe may deliver a byte at a time.
@@ -97,6 +91,7 @@ bool CsvReader::next(CsvRecord &record)
     record.quoteLine = 0;
     record.linesSwallowed = 0;
     record.quoteClosed = false;
+    record.plainText = {};
     if (!readRecord(record))
         m_stopped = true;
     return true;
@@ -125,6 +120,14 @@ bool CsvReader::quoteCloses()
 bool CsvReader::readRecord(CsvRecord &record)
 {
     const std::size_t start = offset();
+    const std::size_t first = m_pos;
+    const unsigned long long fills = m_fills;
+    bool quoteSeen = false;
+    // At the line end at `last`: the bytes before it, if still in the buffer.
+    const auto keepPlainText = [&](std::size_t last) {
+        if (!quoteSeen && m_fills == fills)
+            record.plainText = std::string_view(m_buffer.data() + first, last - first);
+    };
     std::string *field = &startField(record);
     bool atFieldStart = true;
     bool quoted = false;
@@ -177,16 +180,20 @@ bool CsvReader::readRecord(CsvRecord &record)
         }
         if (c == '\n') {
             ++m_line;
+            keepPlainText(m_pos - 1);
             return true;
         }
         if (c == '\r') {
+            const std::size_t last = m_pos - 1;
             if (peek() == '\n') {
                 advance();
                 record.endedWithCrLf = true;
             }
             ++m_line;
+            keepPlainText(last);
             return true;
         }
+        quoteSeen = quoteSeen || c == '"';
         if (c == '"' && atFieldStart) {
             quoted = true;
             atFieldStart = false;
@@ -195,12 +202,12 @@ bool CsvReader::readRecord(CsvRecord &record)
             continue;
         }
         atFieldStart = false;
-        field->push_back(static_cast<char>(c));
-        // Plain characters up to the next special one in the buffered chunk,
-        // no further than one byte past the bound.
+        // This character, still in the buffer, and the plain ones after it up
+        // to the next special one in the buffered chunk, no further than one
+        // byte past the bound, appended at once.
         const std::size_t allowed = kMaxRecordBytes + 1 - (offset() - start);
         const std::size_t stop = m_end - m_pos > allowed ? m_pos + allowed : m_end;
-        const std::size_t from = m_pos;
+        const std::size_t from = m_pos - 1;
         while (m_pos < stop) {
             const char ch = m_buffer[m_pos];
             if (ch == m_delimiter || ch == '\n' || ch == '\r' || ch == '"')

@@ -8,6 +8,7 @@
 #include "cli/Io.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ struct CsvRecord
     // further on (within kQuoteLookAhead bytes), so that it is not called
     // unclosed.
     bool quoteClosed = false;
+    // The record's bytes as read, its line end left out, when they hold no
+    // quote: then they are the fields joined by the delimiter, as a writer
+    // puts them back. Empty otherwise, and valid until the next record.
+    std::string_view plainText;
 
     std::string_view field(std::size_t i) const { return fields[i]; }
 };
@@ -76,7 +81,12 @@ private:
     bool skipBlankLines();
     bool readRecord(CsvRecord &record);
     bool quoteCloses();
-    int peek();
+    int peek()
+    {
+        if (m_pos == m_end && !fill())
+            return EOF;
+        return static_cast<unsigned char>(m_buffer[m_pos]);
+    }
     void advance() { ++m_pos; }
     std::size_t offset() const { return m_base + m_pos; }
     std::string &startField(CsvRecord &record);
@@ -93,6 +103,7 @@ private:
     bool m_stopped = false;
     bool m_hadBom = false;
     long long m_line = 1;
+    unsigned long long m_fills = 0; // chunks read: a record's bytes stay in one
 };
 
 // Whether a field must be quoted: it holds the delimiter, a quote, CR or LF.

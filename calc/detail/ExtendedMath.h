@@ -31,7 +31,8 @@ inline long double ScaleByPowerOfTwo(long double v, int k)
 // ready without a trip through the SSE registers (the integer n is only
 // needed at the end). The split ln2/256 makes x - n*hi exact for |n| < 2^14
 // (|x| < 44); e^r is its Taylor polynomial to degree 5, whose remainder is
-// below 1e-20.
+// below 1e-20, summed in two halves: the chain of dependent steps, which
+// every power of a run waits on, is shorter than Horner's.
 inline long double Exp(long double x)
 {
     constexpr long double kRoundingShift = 0x1.8p63L;
@@ -40,12 +41,9 @@ inline long double Exp(long double x)
     const int n = static_cast<int>(static_cast<double>(nl));
     const long double r = (x - nl * kLn2By256Hi) - nl * kLn2By256Lo;
     const double *c = kExpCoeff;
-    long double p = c[3];
-    p = p * r + c[2];
-    p = p * r + c[1];
-    p = p * r + c[0];
-    p = p * r + 1;
-    p = p * r + 1;
+    const long double r2 = r * r;
+    const long double q = (c[0] + r * c[1]) + r2 * (c[2] + r * c[3]);
+    const long double p = 1 + (r + r2 * q);
     return ScaleByPowerOfTwo(kExp2Table[n & 255] * p, n >> 8);
 }
 

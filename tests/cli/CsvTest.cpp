@@ -82,6 +82,14 @@ std::vector<Parsed> ReadAll(ByteSource &source)
     CsvRecord record;
     std::vector<Parsed> records;
     while (reader.next(record)) {
+        // The record as read, when given, is its fields joined: the batch
+        // echoes it in their place.
+        if (!record.plainText.empty()) {
+            std::string joined;
+            for (std::size_t i = 0; i < record.count; ++i)
+                joined += (i ? "," : "") + record.fields[i];
+            EXPECT_EQ(record.plainText, joined) << "record of line " << record.line;
+        }
         records.push_back(
             {std::vector<std::string>(record.fields.begin(), record.fields.begin() + record.count),
              record.line, record.problem, record.quoteLine, record.linesSwallowed});
@@ -157,6 +165,17 @@ TEST(Reader, RecordsUpToTheBoundAcrossBufferChunks)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].fields, (std::vector<std::string>{quoted, plain}));
     EXPECT_EQ(records[1].fields, std::vector<std::string>{"end"});
+}
+
+TEST(Reader, GivesTheRecordAsReadWhenItHoldsNoQuote)
+{
+    PieceSource source("a,b\r\nc\rd,,e\nab\"c,d\n\"q\",x\nlast,row\n", std::size_t{1} << 20);
+    CsvReader reader(source);
+    CsvRecord record;
+    std::vector<std::string> texts;
+    while (reader.next(record))
+        texts.emplace_back(record.plainText);
+    EXPECT_EQ(texts, (std::vector<std::string>{"a,b", "c", "d,,e", "", "", "last,row"}));
 }
 
 TEST(Reader, StopsPastTheBound)
