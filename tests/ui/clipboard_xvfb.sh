@@ -61,8 +61,10 @@ fi
 
 click_icon 242
 answer alt+o
-sleep 0.3
-xclip -o -selection clipboard >"$work/copied"
+# The question closes before the program takes the clipboard: read it once
+# it has an owner (a minute is far beyond any busy machine).
+copied() { xclip -o -selection clipboard >"$work/copied" 2>/dev/null && [ -s "$work/copied" ]; }
+for _ in $(seq 600); do copied && break; sleep 0.1; done
 
 printf '%s\r\n' \
   "Sexe : Masculin" \

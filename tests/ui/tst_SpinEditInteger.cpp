@@ -4,6 +4,7 @@
 #include "ui/widgets/SpinEditInteger.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -198,15 +199,24 @@ private slots:
 
     void holdingRepeats()
     {
+        // When the first repeat comes, timed from before the press: a busy
+        // machine may only make it later.
+        QElapsedTimer held;
+        qint64 firstRepeat = -1;
         QWidget window;
         SpinEditInteger *spin = makeSpin(&window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        connect(spin, &SpinEditInteger::changed, this, [&] {
+            if (firstRepeat < 0 && spin->value() > 405)
+                firstRepeat = held.elapsed();
+        });
+        held.start();
         QTest::mousePress(spin, Qt::LeftButton, {}, spin->upButtonRect().center());
-        QCOMPARE(spin->value(), 405); // the press itself steps once
-        QTest::qWait(200);
-        QCOMPARE(spin->value(), 405);                         // nothing before the repeat delay
-        QTRY_VERIFY_WITH_TIMEOUT(spin->value() >= 415, 3000); // then it keeps going
+        QCOMPARE(spin->value(), 405);      // the press itself steps once
+        QTRY_VERIFY(spin->value() >= 415); // then it keeps going
+        // Nothing before 400 ms of holding (a coarse timer may fire 5 % early).
+        QVERIFY2(firstRepeat >= 380, qPrintable(QString::number(firstRepeat)));
         QTest::mouseRelease(spin, Qt::LeftButton, {}, spin->upButtonRect().center());
         const int released = spin->value();
         QTest::qWait(250);

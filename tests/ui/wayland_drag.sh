@@ -24,6 +24,15 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; for f in "$work"/*.log; do echo "== $f" >&2; tail -20 "$f" >&2; done; exit 1; }
+# Polls a condition until it holds; false only if it never did within a
+# minute, far beyond any busy machine (the test's own limit bounds the run).
+wait_until() {
+  local deadline=$((SECONDS + 60))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
 
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
@@ -59,7 +68,13 @@ for _ in $(seq 100); do
 done
 [ -n "$size" ] || fail "no Wayland window"
 read -r width height <<<"$size"
-sleep 1 # the first frame
+# Pressed before the compositor maps the window, the pointer would find
+# nothing there: wait until the toplevel's surface has entered the output.
+surface=$(sed -n 's/.*get_xdg_surface(new id xdg_surface@[0-9]*, \(wl_surface@[0-9]*\)).*/\1/p' \
+  "$work/app.log" | head -1)
+[ -n "$surface" ] || fail "no toplevel surface"
+mapped() { grep -q "$surface\.enter(" "$work/app.log"; }
+wait_until mapped || fail "the window was never mapped"
 # A point on the banner, well inside the centred window.
 left=$((X + (output_w - width) / 2))
 top=$((Y + (output_h - height) / 2))
@@ -67,12 +82,22 @@ press_x=$((left + 100))
 press_y=$((top + 30))
 
 moves() { grep -c 'xdg_toplevel@[0-9]*\.move(' "$work/app.log" || true; }
-xdotool mousemove $press_x $press_y sleep 0.3 click 1 sleep 0.5
+# Each check waits until the program has received the release that ends
+# the gesture (the compositor hands it back once its move is over).
+releases() { grep -c 'wl_pointer@[0-9]*\.button([0-9]*, [0-9]*, 272, 0)' "$work/app.log" || true; }
+released_since() { [ "$(releases)" -gt "$1" ]; }
+before=$(releases)
+xdotool mousemove $press_x $press_y sleep 0.3 click 1
+wait_until released_since "$before" || fail "the click's release never reached the program"
 [ "$(moves)" = 0 ] || fail "a click without moving started a move"
 
+before=$(releases)
 xdotool mousemove $press_x $press_y sleep 0.3 mousedown 1 sleep 0.2 \
   mousemove $((press_x + 15)) $((press_y + 6)) sleep 0.1 \
-  mousemove $((press_x + 60)) $((press_y + 40)) sleep 0.3 mouseup 1 sleep 0.5
+  mousemove $((press_x + 60)) $((press_y + 40)) sleep 0.3 mouseup 1
+moved() { [ "$(moves)" -gt 0 ]; }
+wait_until moved || fail "a drag sent no move request"
+wait_until released_since "$before" || fail "the drag's release never reached the program"
 [ "$(moves)" = 1 ] || fail "a drag sent $(moves) move requests, not 1"
 press_serial=$(sed -n 's/.*wl_pointer@[0-9]*\.button(\([0-9]*\), [0-9]*, 272, 1).*/\1/p' \
   "$work/app.log" | tail -1)
