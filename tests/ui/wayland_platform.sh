@@ -25,16 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; for f in "$work"/*.log; do echo "== $f" >&2; tail -20 "$f" >&2; done; exit 1; }
-# Polls a condition until it holds; false only if it never did within a
-# minute, far beyond any start on a busy machine (the test's own limit is
-# the bound that matters).
-wait_until() {
-  local deadline=$((SECONDS + 60))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
-}
+. "$(dirname "$0")/wait_until.sh"
 
 export XDG_RUNTIME_DIR=$work
 weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 \
