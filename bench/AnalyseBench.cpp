@@ -7,6 +7,7 @@
 // Runs offscreen unless QT_QPA_PLATFORM is set. The settings are read from
 // and written to a temporary folder, never the user's.
 
+#include "MouseFrames.h"
 #include "ui/Application.h"
 #include "ui/Principal.h"
 #include "ui/analyse/AnalyseHook.h"
@@ -66,18 +67,6 @@ void BM_OpenAnalyse(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAnalyse)->Unit(benchmark::kMillisecond);
 
-// Counts the paint events a widget receives.
-class PaintCounter final : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // Delivers what an input change sets off: the posted events, the charts'
 // scene updates and the repaints of what changed (three turns of the event
 // loop; the update loop below checks that a fourth finds nothing to paint).
@@ -98,8 +87,8 @@ void BM_AnalyseUpdate(benchmark::State &state, const char *input, int a, int b)
     form.show();
     openAndPaint(form);
     QWidget *w = form.analyse()->view()->window();
-    PaintCounter charts;
-    PaintCounter late;
+    bench::PaintCounter charts;
+    bench::PaintCounter late;
     for (const char *name : {"ChartCorriges", "ChartTheoriques"})
         w->findChild<QAbstractScrollArea *>(QLatin1String(name))
             ->viewport()

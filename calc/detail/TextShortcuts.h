@@ -52,11 +52,10 @@ inline char *PutWholeText(char *out, long long integer)
         std::uint16_t low = 0;
         std::memcpy(&high, kDigitPairs + 2 * (magnitude / 100), 2);
         std::memcpy(&low, kDigitPairs + 2 * (magnitude % 100), 2);
-        std::uint32_t word = 0;
-        if constexpr (std::endian::native == std::endian::little)
-            word = (std::uint32_t{high} | std::uint32_t{low} << 16) >> (8 * (4 - digits));
-        else
-            word = (std::uint32_t{high} << 16 | std::uint32_t{low}) << (8 * (4 - digits));
+        // x87 extended precision means x86: the first digit is the low byte.
+        static_assert(std::endian::native == std::endian::little);
+        const std::uint32_t word =
+            (std::uint32_t{high} | std::uint32_t{low} << 16) >> (8 * (4 - digits));
         std::memcpy(out, &word, 4);
         return out + digits;
     }
