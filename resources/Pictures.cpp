@@ -175,4 +175,10 @@ void startDecoding(std::initializer_list<Picture> pictures)
     });
 }
 
+void finishDecoding()
+{
+    if (decodingTask().valid())
+        decodingTask().wait();
+}
+
 } // namespace tolvenar::resources

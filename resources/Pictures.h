@@ -66,5 +66,9 @@ QImage image(Picture picture, qreal scale = 1.0);
 // waiting for it if it is not decoded yet. For the pictures start-up shows
 // first, decoded while the application object is made.
 void startDecoding(std::initializer_list<Picture> pictures);
+// Returns once startDecoding()'s thread is done. That thread reads Qt's
+// resources, which lean on Qt's own statics: it must be over before the
+// process ends, or it may read them after exit() has freed them.
+void finishDecoding();
 
 } // namespace tolvenar::resources

@@ -74,6 +74,13 @@ Application::Application(int &argc, char **argv)
     }
 }
 
+Application::~Application()
+{
+    // A command that fails early (the exporter's unusable folder) ends the
+    // process while the start-up pictures may still be decoding.
+    resources::finishDecoding();
+}
+
 void Application::showError(const QString &message)
 {
     QMessageBox box(QApplication::activeWindow());
