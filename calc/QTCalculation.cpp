@@ -102,6 +102,38 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, char de
         detail::CalculateQTWith<detail::FastMathPortable>(m, r, line, decimalSeparator, separator);
 }
 
+namespace {
+constexpr int kLowestRate = 10;
+constexpr int kRateCount = 500 - kLowestRate + 1;
+
+template <class Math> std::unique_ptr<const detail::RateTerms[]> RateTable()
+{
+    auto terms = std::make_unique<detail::RateTerms[]>(kRateCount);
+    for (int i = 0; i < kRateCount; ++i)
+        terms[i] = detail::RateTermsOf<Math>(kLowestRate + i);
+    return terms;
+}
+} // namespace
+
+QTRunner::QTRunner()
+    : m_fisttp(detail::HasFisttp()), m_terms(m_fisttp ? RateTable<detail::FastMathFisttp>()
+                                                      : RateTable<detail::FastMathPortable>())
+{
+}
+
+QTRunner::~QTRunner() = default;
+
+void QTRunner::calculate(const TQTMeasures &m, TQTResults &r, TQTTextLine &line,
+                         char decimalSeparator, char separator) const
+{
+    assert(MeasuresInDomain(m));
+    const detail::RateTerms &terms = m_terms[static_cast<std::size_t>(m.FREQUENCE) - kLowestRate];
+    const detail::RunTextValues v =
+        m_fisttp ? detail::ComputeQTWith<detail::FastMathFisttp>(terms, m, r)
+                 : detail::ComputeQTWith<detail::FastMathPortable>(terms, m, r);
+    detail::PutRunTexts(v, r, line, decimalSeparator, separator);
+}
+
 std::optional<int> ParseMeasure(std::string_view text)
 {
     std::string_view digits = text;
