@@ -185,7 +185,7 @@ void CalculateQT(const TQTMeasures &measures, TQTResults &results, TQTTextLine &
                  char decimalSeparator, char separator);
 
 namespace detail {
-struct RateTerms;
+struct RateEntry;
 }
 
 // Runs measures in number, as a batch does. What depends on the heart rate
@@ -207,7 +207,7 @@ public:
 
 private:
     bool m_fisttp;
-    std::unique_ptr<const detail::RateTerms[]> m_terms; // by heart rate, from 10
+    std::unique_ptr<const detail::RateEntry[]> m_rates; // by heart rate, from 10
 };
 
 // The input domain: heart rate an integer from 10 to 500, both QT an integer

@@ -113,27 +113,62 @@ struct RunTextValues
     long double qtIndex;
 };
 
-// Every term of a run that depends on the heart rate alone: the powers of RR,
-// the exponentials, the logarithm and nearly all the divisions. Each is the
-// extended value the formula's own grouping gives at that point, kept whole,
-// so that a run finished from stored terms has the digits of one worked out
-// in a single pass.
+// The costly terms of a run that depend on the heart rate alone: the powers
+// of RR, the exponentials and logarithms, and the divisions by RR or the
+// rate. Each is the extended value the formula's own grouping gives at that
+// point, kept whole, so that a run finished from stored terms has the digits
+// of one worked out in a single pass. The terms of one multiplication and
+// addition stay with the run: storing them costs more than they do.
 struct RateTerms
 {
-    long double hr;
-    long double rr;
-    double intervalle;
+    double intervalle; // RR, which the extended value of rr widens exactly
     double shownRr;
     long double sqrtRr;
     long double boudolasPower, fridericiaPower, kawatakiPower, malikPower, mayedaPower, taboPower,
         yoshinagaPower;
-    long double arrowoodTerm, cobosHalfSum, hodgesTerm, karjalainenDivisor, klingfieldTerm,
-        kovacsTerm, larsenTerm, lecocqTerm, ljungTerm, rautaharjuTerm, rickardsTerm, sagieTerm,
-        sarmaTerm, schlamowitzTerm, simonsonTerm, todtTerm, vandewaterTerm, wohlfartTerm;
+    long double arrowoodTerm, karjalainenDivisor, kovacsTerm, lecocqTerm, rautaharjuTerm, sarmaTerm;
     double AKHRAS2, FRIDERICIA2, LJUNG2, RAUTAHARJU2, SCHLAMOWITZ2;
-    // The sex group, [male, female]: ADAMS's term and the predicted values.
-    long double adamsTerm[2];
-    double ADAMS2[2], ASHMAN2[2], BAZETT2[2], SHIPLEY2[2];
+};
+
+// The sex group's terms at one rate for one sex: ADAMS's and the predicted
+// values.
+struct SexTerms
+{
+    long double adamsTerm;
+    double ADAMS2, ASHMAN2, BAZETT2, SHIPLEY2;
+};
+
+template <class Math> SexTerms SexTermsOf(const SexConstants &c, const RateTerms &t)
+{
+    const long double rr = t.intervalle;
+    SexTerms s;
+    s.adamsTerm = (1000 - rr) * c.adamsA;
+    s.ADAMS2 = Math::Truncate((c.adamsA * rr) + c.adamsB);
+    s.ASHMAN2 = Math::Truncate(Math::Log10(((rr / 1000) + 0.07L) * 10) * c.ashmanK);
+    s.BAZETT2 = Math::Truncate(t.sqrtRr * c.bazettK);
+    s.SHIPLEY2 = Math::Truncate(t.sqrtRr * c.shipleyK);
+    return s;
+}
+
+// The sex tests: 0 male, 1 female, -1 any other text (no selection), which
+// leaves the group as it was.
+inline int SexIndexOf(std::string_view sex)
+{
+    if (sex == "Masculin")
+        return 0;
+    return sex == "F\u00e9minin" ? 1 : -1;
+}
+
+inline const SexConstants &SexConstantsOf(int sexIndex)
+{
+    return sexIndex == 0 ? kMale : kFemale;
+}
+
+// What a batch keeps for each heart rate: its terms, and each sex's.
+struct RateEntry
+{
+    RateTerms terms;
+    SexTerms sexes[2]; // male, female
 };
 
 // The terms of heart rate `frequence` (an integer of the input domain). The
@@ -144,11 +179,9 @@ template <class Math> RateTerms RateTermsOf(double frequence)
     using ld = long double;
     RateTerms t;
     const ld hr = frequence;
-    t.hr = hr;
     t.intervalle = static_cast<double>(60000 / hr);
     t.shownRr = Math::Truncate(t.intervalle);
     const ld rr = t.intervalle;
-    t.rr = rr;
 
     // pow(b, p) is exp(p * ln b), each step rounded to extended: ln 1 = 0 and
     // exp 0 = 1 exactly, which the 60 beats/min results rest on. The seven
@@ -162,22 +195,11 @@ template <class Math> RateTerms RateTermsOf(double frequence)
     const ld sqrtRr = std::sqrt(rr / 1000);
     t.sqrtRr = sqrtRr;
 
-    for (int s = 0; s < 2; ++s) {
-        const SexConstants &c = s == 0 ? kMale : kFemale;
-        t.adamsTerm[s] = (1000 - rr) * c.adamsA;
-        t.ADAMS2[s] = Math::Truncate((c.adamsA * rr) + c.adamsB);
-        t.ASHMAN2[s] = Math::Truncate(Math::Log10(((rr / 1000) + 0.07L) * 10) * c.ashmanK);
-        t.BAZETT2[s] = Math::Truncate(sqrtRr * c.bazettK);
-        t.SHIPLEY2[s] = Math::Truncate(sqrtRr * c.shipleyK);
-    }
-
     t.AKHRAS2 = truncate(522 - (1.87L * hr));
     t.arrowoodTerm = 492 * Math::Exp(-0.008L * hr);
     t.boudolasPower = powRr(0.398L);
-    t.cobosHalfSum = (1000 + rr) / 2;
     t.fridericiaPower = powRr(0.33L);
     t.FRIDERICIA2 = truncate(Math::Exp(0.33L * Math::Ln(rr / 10)) * 82.2L);
-    t.hodgesTerm = (hr - 60) * 1.75L;
 
     // Three overriding tests, as the bands were first written.
     ld k = 0;
@@ -197,36 +219,30 @@ template <class Math> RateTerms RateTermsOf(double frequence)
     t.karjalainenDivisor = (k * rr) + c;
 
     t.kawatakiPower = powRr(0.25L);
-    t.klingfieldTerm = (hr - 60) * 1.32L;
     t.kovacsTerm = (120 / rr) * 1000;
-    t.larsenTerm = (1 - (rr / 1000)) * 125;
     t.lecocqTerm = 704 * Math::Exp((-3.7L * rr) / 1000);
-    t.ljungTerm = (1000 - rr) * 0.2L;
     t.LJUNG2 = truncate((0.2L * rr) + 180);
     t.malikPower = powRr(0.37L);
     t.mayedaPower = powRr(0.604L);
     t.rautaharjuTerm = 410 - (656 / ((hr / 100) + 1));
     t.RAUTAHARJU2 = truncate(656 / ((hr / 100) + 1));
-    t.rickardsTerm = (hr - 60) * 1.87L;
-    t.sagieTerm = (1000 - rr) * 0.154L;
     t.sarmaTerm = 44.6L * (1 - Math::Exp((1 - (rr / 1000)) * 2.7L));
-    t.schlamowitzTerm = (1000 - rr) * 0.205L;
     t.SCHLAMOWITZ2 = truncate((0.205L * rr) + 167);
-    t.simonsonTerm = (1000 - rr) * 0.14L;
     t.taboPower = powRr(0.3879L);
-    t.todtTerm = (1000 - rr) * 0.1L;
-    t.vandewaterTerm = (rr - 1000) * 0.087L;
-    t.wohlfartTerm = (hr - 60) * 1.23L;
     t.yoshinagaPower = powRr(0.31L);
     return t;
 }
 
-// A run finished from its rate's terms: every value, then what the texts
-// need. Only the two ratios read earlier results, and they come after them.
+// A run finished from its rate's terms and, when it has a sex, that sex's:
+// every value, then what the texts need. Only the two ratios read earlier
+// results, and they come after them.
 template <class Math>
-RunTextValues ComputeQTWith(const RateTerms &t, const TQTMeasures &m, TQTResults &r)
+RunTextValues ComputeQTWith(const RateTerms &t, const SexTerms *sexTerms, const TQTMeasures &m,
+                            TQTResults &r)
 {
     using ld = long double;
+    const ld hr = m.FREQUENCE;
+    const ld rr = t.intervalle;
     const ld qtMax = m.MAXIMAL;
     const ld qtMin = m.MINIMAL;
     const auto truncate = [](ld v) { return Math::Truncate(v); };
@@ -234,51 +250,46 @@ RunTextValues ComputeQTWith(const RateTerms &t, const TQTMeasures &m, TQTResults
     r.INTERVALLE = t.intervalle;
     r.DISPERSION = static_cast<double>(qtMax - qtMin);
 
-    // The sex tests: any other text (no selection) leaves the group as it was.
-    const std::string_view sex = m.SEX;
-    const bool male = sex == "Masculin";
-    const bool female = !male && sex == "F\u00e9minin";
-    if (male || female) {
-        const int s = male ? 0 : 1;
-        r.ADAMS = truncate(t.adamsTerm[s] + qtMax);
-        r.ADAMS2 = t.ADAMS2[s];
-        r.ASHMAN2 = t.ASHMAN2[s];
-        r.BAZETT2 = t.BAZETT2[s];
-        r.SHIPLEY2 = t.SHIPLEY2[s];
+    if (sexTerms != nullptr) {
+        r.ADAMS = truncate(sexTerms->adamsTerm + qtMax);
+        r.ADAMS2 = sexTerms->ADAMS2;
+        r.ASHMAN2 = sexTerms->ASHMAN2;
+        r.BAZETT2 = sexTerms->BAZETT2;
+        r.SHIPLEY2 = sexTerms->SHIPLEY2;
     }
 
     r.AKHRAS2 = t.AKHRAS2;
     r.ARROWOOD = Math::RoundHalfEven((qtMax + 304) - t.arrowoodTerm);
     r.BAZETT = truncate(qtMax / t.sqrtRr);
     r.BOUDOLAS = truncate(qtMax / t.boudolasPower);
-    r.COBOS = truncate((qtMax / t.cobosHalfSum) * 1000);
+    r.COBOS = truncate((qtMax / ((1000 + rr) / 2)) * 1000);
     r.FRIDERICIA = truncate(qtMax / t.fridericiaPower);
     const ld maxCor = qtMax / static_cast<ld>(r.FRIDERICIA);
     r.FRIDERICIA2 = t.FRIDERICIA2;
-    r.HODGES = truncate(t.hodgesTerm + qtMax);
+    r.HODGES = truncate(((hr - 60) * 1.75L) + qtMax);
     r.KARJALAINEN = truncate((392 * qtMax) / t.karjalainenDivisor);
     r.KAWATAKI = truncate(qtMax / t.kawatakiPower);
-    r.KLINGFIELD = truncate(t.klingfieldTerm + qtMax);
+    r.KLINGFIELD = truncate(((hr - 60) * 1.32L) + qtMax);
     r.KOVACS = truncate(t.kovacsTerm + (qtMax - 120));
-    r.LARSEN = truncate(t.larsenTerm + qtMax);
+    r.LARSEN = truncate(((1 - (rr / 1000)) * 125) + qtMax);
     r.LECOCQ = truncate(t.lecocqTerm + (qtMax - 17));
-    r.LJUNG = truncate(t.ljungTerm + qtMax);
+    r.LJUNG = truncate(((1000 - rr) * 0.2L) + qtMax);
     r.LJUNG2 = t.LJUNG2;
     r.MALIK = truncate(qtMax / t.malikPower);
     r.MAYEDA = truncate(qtMax / t.mayedaPower);
     r.RAUTAHARJU = truncate(t.rautaharjuTerm + qtMax);
     r.RAUTAHARJU2 = t.RAUTAHARJU2;
     const ld qtIndex = qtMax / static_cast<ld>(r.RAUTAHARJU2);
-    r.RICKARDS = truncate(t.rickardsTerm + qtMax);
-    r.SAGIE = truncate(t.sagieTerm + qtMax);
+    r.RICKARDS = truncate(((hr - 60) * 1.87L) + qtMax);
+    r.SAGIE = truncate(((1000 - rr) * 0.154L) + qtMax);
     r.SARMA = truncate(qtMax - t.sarmaTerm);
-    r.SCHLAMOWITZ = truncate(t.schlamowitzTerm + qtMax);
+    r.SCHLAMOWITZ = truncate(((1000 - rr) * 0.205L) + qtMax);
     r.SCHLAMOWITZ2 = t.SCHLAMOWITZ2;
-    r.SIMONSON = truncate(t.simonsonTerm + qtMax);
+    r.SIMONSON = truncate(((1000 - rr) * 0.14L) + qtMax);
     r.TABO = truncate(qtMax / t.taboPower);
-    r.TODT = truncate(t.todtTerm + qtMax);
-    r.VANDEWATER = truncate(qtMax - t.vandewaterTerm);
-    r.WOHLFART = truncate(t.wohlfartTerm + qtMax);
+    r.TODT = truncate(((1000 - rr) * 0.1L) + qtMax);
+    r.VANDEWATER = truncate(qtMax - ((rr - 1000) * 0.087L));
+    r.WOHLFART = truncate(((hr - 60) * 1.23L) + qtMax);
     r.YOSHINAGA = truncate(qtMax / t.yoshinagaPower);
 
     return {t.shownRr, maxCor, qtIndex};
@@ -286,7 +297,12 @@ RunTextValues ComputeQTWith(const RateTerms &t, const TQTMeasures &m, TQTResults
 
 template <class Math> RunTextValues ComputeQTWith(const TQTMeasures &m, TQTResults &r)
 {
-    return ComputeQTWith<Math>(RateTermsOf<Math>(m.FREQUENCE), m, r);
+    const RateTerms t = RateTermsOf<Math>(m.FREQUENCE);
+    const int sex = SexIndexOf(m.SEX);
+    if (sex < 0)
+        return ComputeQTWith<Math>(t, nullptr, m, r);
+    const SexTerms sexTerms = SexTermsOf<Math>(SexConstantsOf(sex), t);
+    return ComputeQTWith<Math>(t, &sexTerms, m, r);
 }
 
 // A run's 40 texts side by side in `line`, from its values.
