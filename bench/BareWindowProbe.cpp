@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What start-up is measured against: a program of Qt Widgets alone (none of
+// our libraries, so none of theirs) that shows an empty frameless window of
+// the main window's size and ends at its first paint (FirstPaintProbe.h).
+
+#include "FirstPaintProbe.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    tolvenar::bench::QuitOnFirstPaint probe;
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.setFixedSize(798, 572);
+    window.installEventFilter(&probe);
+    window.show();
+    return app.exec();
+}
