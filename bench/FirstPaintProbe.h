@@ -17,7 +17,8 @@
 
 namespace tolvenar::bench {
 
-inline void writeSteadyClock()
+// "[prefix ]NANOSECONDS\n" on `stream`.
+inline void writeSteadyClock(std::FILE *stream = stdout, const char *prefix = "")
 {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     char text[32];
@@ -25,8 +26,10 @@ inline void writeSteadyClock()
                              std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())
                    .ptr;
     *end++ = '\n';
-    std::fwrite(text, 1, std::size_t(end - text), stdout);
-    std::fflush(stdout);
+    if (*prefix != '\0')
+        std::fprintf(stream, "%s ", prefix);
+    std::fwrite(text, 1, std::size_t(end - text), stream);
+    std::fflush(stream);
 }
 
 class QuitOnFirstPaint : public QObject
