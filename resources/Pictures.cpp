@@ -6,6 +6,7 @@
 #include <QResource>
 #include <QSvgRenderer>
 #include <QSysInfo>
+#include <QThread>
 
 #include <png.h>
 
@@ -168,6 +169,10 @@ void startDecoding(std::initializer_list<Picture> pictures)
     }
     if (order->empty())
         return;
+    // Qt takes the first thread it meets for the main one: this one must be
+    // known to it before the decoding thread reaches Qt, or an application
+    // object made here later would count as made off the main thread.
+    QThread::currentThread();
     // A task still running from an earlier call is waited for here.
     decodingTask() = std::async(std::launch::async, [order] {
         for (auto &[picture, promise] : *order)
