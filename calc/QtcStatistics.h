@@ -85,11 +85,15 @@ struct QtcStatistics
     double standardDeviation = 0; // population
 };
 
-// Statistics of `values` (in ms, any order); throws std::invalid_argument
-// when empty.
+// Statistics of `values` (in ms, any order, at most kCorrectedCount); throws
+// std::invalid_argument when empty or longer.
 QtcStatistics ComputeQtcStatistics(std::span<const int> values);
 // The same from values the caller has sorted already (ascending, not empty).
 QtcStatistics QtcStatisticsOfSorted(std::span<const int> sorted);
+
+// The 27 values ascending: the one ordering of both the window's statistics
+// and the batch's, which sorts every row.
+CorrectedValues SortQtcValues(const CorrectedValues &values);
 
 // A statistic with one decimal after `decimalSeparator` ("447,5"), rounded
 // to the nearest tenth, halves away from zero (445.25 shows 445,3).
@@ -97,6 +101,9 @@ std::string FormatQtcStatistic(double value, char decimalSeparator);
 // The same text written at `out` (room for kQtcStatisticMaxChars); returns its end.
 inline constexpr std::size_t kQtcStatisticMaxChars = 24;
 char *WriteQtcStatistic(double value, char decimalSeparator, char *out);
+// An integer in decimal, as std::to_chars writes it, at `out` (room for
+// kQtcStatisticMaxChars); returns its end.
+char *WriteQtcInteger(long long value, char *out);
 
 // How many values fall in one class.
 struct QtcClassCount
