@@ -146,49 +146,6 @@ char *WriteQtcStatistic(double value, char decimalSeparator, char *out)
     return WriteQtcTenths(QtcStatisticTenths(value), decimalSeparator, out);
 }
 
-namespace {
-
-// "00", "01", ... "99".
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[std::size_t(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[std::size_t(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-} // namespace
-
-char *WriteQtcInteger(long long value, char *out)
-{
-    // The batch writes a dozen of these on every row, of 1 to 4 digits in no
-    // order a branch predictor could learn: below 10 000 the digits are
-    // written as one word, shifted by the count of leading zeros, and the
-    // length is added, without a branch on it.
-    const unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value)
-                                                   : static_cast<unsigned long long>(value);
-    if (magnitude >= 10000)
-        return std::to_chars(out, out + kQtcStatisticMaxChars, value).ptr;
-    *out = '-';
-    out += value < 0;
-    const auto m = static_cast<std::uint32_t>(magnitude);
-    std::uint16_t high;
-    std::uint16_t low;
-    std::memcpy(&high, &kDigitPairs[2 * (m / 100)], sizeof high);
-    std::memcpy(&low, &kDigitPairs[2 * (m % 100)], sizeof low);
-    const int length = 1 + (m >= 10) + (m >= 100) + (m >= 1000);
-    const int unused = 8 * (4 - length);
-    // The four digits in memory order, leading zeros first.
-    std::uint32_t shown;
-    if constexpr (std::endian::native == std::endian::little)
-        shown = (std::uint32_t(high) | std::uint32_t(low) << 16) >> unused;
-    else
-        shown = (std::uint32_t(high) << 16 | std::uint32_t(low)) << unused;
-    std::memcpy(out, &shown, sizeof shown);
-    return out + length;
-}
-
 std::string FormatQtcStatistic(double value, char decimalSeparator)
 {
     char buf[kQtcStatisticMaxChars];

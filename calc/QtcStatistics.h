@@ -10,7 +10,11 @@
 #include "calc/QtcCriteria.h"
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -101,9 +105,50 @@ std::string FormatQtcStatistic(double value, char decimalSeparator);
 // The same text written at `out` (room for kQtcStatisticMaxChars); returns its end.
 inline constexpr std::size_t kQtcStatisticMaxChars = 24;
 char *WriteQtcStatistic(double value, char decimalSeparator, char *out);
+namespace detail {
+
+// "00", "01", ... "99".
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[std::size_t(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+} // namespace detail
+
 // An integer in decimal, as std::to_chars writes it, at `out` (room for
-// kQtcStatisticMaxChars); returns its end.
-char *WriteQtcInteger(long long value, char *out);
+// kQtcStatisticMaxChars); returns its end. Inline: the batch writes a dozen
+// on every row.
+inline char *WriteQtcInteger(long long value, char *out)
+{
+    // Of 1 to 4 digits in no order a branch predictor could learn: below
+    // 10 000 the digits are written as one word, shifted by the count of
+    // leading zeros, and the length is added, without a branch on it.
+    const unsigned long long magnitude = value < 0 ? 0 - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
+    if (magnitude >= 10000)
+        return std::to_chars(out, out + kQtcStatisticMaxChars, value).ptr;
+    *out = '-';
+    out += value < 0;
+    const auto m = static_cast<std::uint32_t>(magnitude);
+    std::uint16_t high;
+    std::uint16_t low;
+    std::memcpy(&high, &detail::kDigitPairs[2 * (m / 100)], sizeof high);
+    std::memcpy(&low, &detail::kDigitPairs[2 * (m % 100)], sizeof low);
+    const int length = 1 + (m >= 10) + (m >= 100) + (m >= 1000);
+    const int unused = 8 * (4 - length);
+    // The four digits in memory order, leading zeros first.
+    std::uint32_t shown;
+    if constexpr (std::endian::native == std::endian::little)
+        shown = (std::uint32_t(high) | std::uint32_t(low) << 16) >> unused;
+    else
+        shown = (std::uint32_t(high) << 16 | std::uint32_t(low)) << unused;
+    std::memcpy(out, &shown, sizeof shown);
+    return out + length;
+}
 
 // How many values fall in one class.
 struct QtcClassCount

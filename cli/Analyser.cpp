@@ -52,11 +52,15 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
             throw std::logic_error("criteria threshold outside the scanned range");
     }
     for (int sex = 0; sex < 3; ++sex) {
+        auto &classOf = m_classOf[std::size_t(sex)];
         for (int v = kScanLow; v <= kScanHigh; ++v) {
             const QtcClass cls = ClassifyQtc(set, v, static_cast<QtcSex>(sex));
-            m_classOf[std::size_t(sex)][std::size_t(v - kScanLow)] = static_cast<std::uint8_t>(
+            classOf[std::size_t(v - kScanLow)] = static_cast<std::uint8_t>(
                 std::find(m_classes.begin(), m_classes.end(), cls) - m_classes.begin());
         }
+        if (classOf.front() != classOf[kScanSize - 1])
+            throw std::logic_error("criteria classes differ at the two ends of the scanned range");
+        classOf[kScanSize] = classOf.front();
     }
 
     if (!set.formulas.empty()) {
@@ -103,8 +107,11 @@ Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &r
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     for (std::size_t i = 0; i < kCorrectedCount; ++i) {
-        const int v = std::clamp(values[i], kScanLow, kScanHigh);
-        const std::uint8_t cls = classOf[std::size_t(v - kScanLow)];
+        // Below the range the offset wraps past its end, with the values above.
+        const unsigned offset =
+            std::min(static_cast<unsigned>(values[i]) - static_cast<unsigned>(kScanLow),
+                     static_cast<unsigned>(kScanSize));
+        const std::uint8_t cls = classOf[offset];
         row.classes[i] = cls;
         low += m_countUnit[cls][0];
         high += m_countUnit[cls][1];

@@ -89,9 +89,10 @@ private:
     std::array<Block, 3> m_dispersionBlocks; // per DispersionClass
 
     // The class index of every QTc in [kScanLow, kScanHigh] for
-    // [Unspecified, Male, Female]; beyond the range the class of its end.
+    // [Unspecified, Male, Female], then that of the values beyond either end
+    // (the same at both).
     static constexpr std::size_t kScanSize = kScanHigh - kScanLow + 1;
-    std::array<std::array<std::uint8_t, kScanSize>, 3> m_classOf;
+    std::array<std::array<std::uint8_t, kScanSize + 1>, 3> m_classOf;
 };
 
 // The short names for the help and the error message: "schwartz1985, ..., tolvenar".
