@@ -121,11 +121,8 @@ long long QtcStatisticTenths(double value)
     const double scaled = value * 10.0;
     long long tenths = static_cast<long long>(scaled);
     const double remainder = scaled - static_cast<double>(tenths);
-    if (remainder >= 0.5)
-        ++tenths;
-    else if (remainder <= -0.5)
-        --tenths;
-    return tenths;
+    // Added rather than branched on: a mean rounds up or down at random.
+    return tenths + (remainder >= 0.5) - (remainder <= -0.5);
 }
 
 char *WriteQtcTenths(long long tenths, char decimalSeparator, char *out)

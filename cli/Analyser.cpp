@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace tolvenar::cli {
@@ -43,24 +44,30 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
     m_classBlocks.push_back(BlockOf({})); // no lead formula
     if (m_classes.size() > std::tuple_size_v<decltype(Row::counts)>)
         throw std::logic_error("too many classes in a criteria set");
-    for (std::size_t c = 0; c < m_countUnit.size(); ++c)
-        m_countUnit[c][c / 8] = std::uint64_t(1) << (8 * (c % 8));
     // Outside the scanned range the class is that of its nearest end: no
     // threshold lies there.
     for (const QtcRow &row : set.rows) {
         if (row.thresholdMs <= kScanLow || row.thresholdMs >= kScanHigh)
             throw std::logic_error("criteria threshold outside the scanned range");
     }
+    // A class changes only at a threshold or one past it: walking the range
+    // once gives every step for each sex choice.
     for (int sex = 0; sex < 3; ++sex) {
-        auto &classOf = m_classOf[std::size_t(sex)];
+        Steps &steps = m_steps[std::size_t(sex)];
         for (int v = kScanLow; v <= kScanHigh; ++v) {
             const QtcClass cls = ClassifyQtc(set, v, static_cast<QtcSex>(sex));
-            classOf[std::size_t(v - kScanLow)] = static_cast<std::uint8_t>(
+            const auto index = static_cast<std::uint8_t>(
                 std::find(m_classes.begin(), m_classes.end(), cls) - m_classes.begin());
+            if (steps.count > 0 && steps.cls[steps.count - 1] == index)
+                continue;
+            if (steps.count == steps.cls.size())
+                throw std::logic_error("too many class changes in a criteria set");
+            if (steps.count > 0)
+                steps.last[steps.count - 1] = v - 1;
+            steps.cls[steps.count++] = index;
         }
-        if (classOf.front() != classOf[kScanSize - 1])
-            throw std::logic_error("criteria classes differ at the two ends of the scanned range");
-        classOf[kScanSize] = classOf.front();
+        if (steps.count < 2)
+            throw std::logic_error("a criteria set with one class for every QTc");
     }
 
     if (!set.formulas.empty()) {
@@ -99,25 +106,40 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
 Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &results) const
 {
     const CorrectedValues values = CorrectedValuesOf(results);
-    const auto &classOf = m_classOf[static_cast<std::size_t>(QtcSexFromItemText(measures.SEX))];
-    Row row;
-    // Each class counted in its own byte of two words: a value adds its
-    // class's unit, where an increment of a counter in memory would wait for
-    // the store of the one before it.
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    for (std::size_t i = 0; i < kCorrectedCount; ++i) {
-        // Below the range the offset wraps past its end, with the values above.
-        const unsigned offset =
-            std::min(static_cast<unsigned>(values[i]) - static_cast<unsigned>(kScanLow),
-                     static_cast<unsigned>(kScanSize));
-        const std::uint8_t cls = classOf[offset];
-        row.classes[i] = cls;
-        low += m_countUnit[cls][0];
-        high += m_countUnit[cls][1];
+    const Steps &steps = m_steps[static_cast<std::size_t>(QtcSexFromItemText(measures.SEX))];
+    // A value's step is the count of steps it lies past, taken for all the
+    // values at once step by step: no branch, and the compiler compares four
+    // values at a time. One more value, past no step, makes whole groups of
+    // four. How many values lie past each step gives the counts.
+    std::array<int, kCorrectedCount + 1> all;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        all[i] = values[i];
+    all.back() = std::numeric_limits<int>::min();
+    // Every set has a step below the shown range and one above it: the
+    // first comparison gives the steps their start (rather than zeros,
+    // which GCC 12 would clear in memory it then does not read).
+    std::array<int, kCorrectedCount + 1> step;
+    std::array<int, std::tuple_size_v<decltype(Steps::last)>> past{};
+    for (std::size_t s = 0; s + 1 < steps.count; ++s) {
+        const int last = steps.last[s];
+        int count = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const int beyond = all[i] > last;
+            step[i] = (s == 0 ? 0 : step[i]) + beyond;
+            count += beyond;
+        }
+        past[s] = count;
     }
-    for (std::size_t c = 0; c < row.counts.size(); ++c)
-        row.counts[c] = static_cast<int>(((c < 8 ? low : high) >> (8 * (c % 8))) & 0xff);
+    Row row;
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        row.classes[i] = steps.cls[static_cast<std::size_t>(step[i])];
+    row.counts.fill(0);
+    int reaching = kCorrectedCount; // the values at this step or past it
+    for (std::size_t s = 0; s < steps.count; ++s) {
+        const int beyond = s + 1 < steps.count ? past[s] : 0;
+        row.counts[steps.cls[s]] += reaching - beyond;
+        reaching = beyond;
+    }
     row.statistics = QtcStatisticsOfSorted(SortQtcValues(values));
     row.lead = m_leadIndex < 0 ? static_cast<std::uint8_t>(m_classes.size())
                                : row.classes[std::size_t(m_leadIndex)];

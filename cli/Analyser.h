@@ -67,9 +67,6 @@ private:
     std::vector<std::string> m_names;
     // The indexes in m_classes of the counted classes, in column order.
     std::vector<std::uint8_t> m_counted;
-    // What one value of each class adds to a row's counts: 1 in the class's
-    // byte of two words (27 values fit a byte).
-    std::array<std::array<std::uint64_t, 2>, 16> m_countUnit{};
 
     // A text followed by ',' and padded: a row copies blocks of one size and
     // moves on by the text's.
@@ -88,11 +85,15 @@ private:
     std::vector<Block> m_classBlocks;        // per index in m_classes, then an empty one
     std::array<Block, 3> m_dispersionBlocks; // per DispersionClass
 
-    // The class index of every QTc in [kScanLow, kScanHigh] for
-    // [Unspecified, Male, Female], then that of the values beyond either end
-    // (the same at both).
-    static constexpr std::size_t kScanSize = kScanHigh - kScanLow + 1;
-    std::array<std::array<std::uint8_t, kScanSize + 1>, 3> m_classOf;
+    // The classes in ascending QTc for [Unspecified, Male, Female]: class
+    // cls[k] runs up to last[k] included, the final one to any QTc.
+    struct Steps
+    {
+        std::array<int, 16> last{};
+        std::array<std::uint8_t, 16> cls{};
+        std::size_t count = 0;
+    };
+    std::array<Steps, 3> m_steps;
 };
 
 // The short names for the help and the error message: "schwartz1985, ..., tolvenar".
