@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GridCommand.h"
 
-#include "ecg/GridFinder.h"
-#include "ui/tracing/GridWords.h"
-#include "ui/tracing/PictureLoader.h"
+#include "ui/tracing/TracingView.h"
 
 #include <QCoreApplication>
 #include <QString>
 
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -154,21 +153,22 @@ int RunGridCommand(int argc, char **argv)
     int appArgc = 1;
     QCoreApplication app(appArgc, argv);
     const QString path = QString::fromLocal8Bit(args.file.c_str());
-    const ui::LoadedPicture picture = ui::LoadPicture(path, args.page);
-    if (picture.problem != ui::PictureProblem::None)
-        return Fail(args.file + " : " + ui::PictureProblemText(picture).toStdString());
-
-    const QImage &image = picture.image;
-    const ecg::RgbPicture view{image.width(), image.height(), image.bytesPerLine(),
-                               image.constBits()};
-    const ecg::GridResult grid = ecg::FindGrid(view);
-    if (grid.status != ecg::GridStatus::Found)
-        return Fail(args.file + " : " + ui::GridProblemText(grid.status).toStdString());
+    // The picture loader and the grid finder are in the measuring window's
+    // library, opened here.
+    ui::tracing::GridReading reading;
+    try {
+        reading = ui::tracing::tracingModule().readGrid(path, args.page);
+    } catch (const std::exception &e) {
+        return Fail(e.what());
+    }
+    if (!reading.problem.isEmpty())
+        return Fail(args.file + " : " + reading.problem.toStdString());
+    const ecg::GridResult &grid = reading.grid;
 
     std::cout << "grille_px_par_mm_x\t" << Fixed(grid.time.pixelsPerMm, 3) << "\n"
               << "grille_px_par_mm_y\t" << Fixed(grid.amplitude.pixelsPerMm, 3) << "\n"
               << "grille_rotation_degres\t" << Fixed(grid.rotationDegrees, 3) << "\n"
-              << "grille_couleur\t" << ui::GridColourWord(grid.colour).toStdString() << "\n"
+              << "grille_couleur\t" << reading.colourWord.toStdString() << "\n"
               << "grille_vitesse_mm_s\t" << Shortest(args.speed) << "\n"
               << "grille_gain_mm_mv\t" << Shortest(args.gain) << "\n";
     return std::cout.flush() ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "reports/Impression.h"
 #include "reports/ImpressionBis.h"
 #include "ui/Application.h"
+#include "ui/CommandBoundary.h"
 #include "ui/FirstFrame.h"
 #include "ui/Formules.h"
 #include "ui/Platform.h"
@@ -173,10 +174,13 @@ int main(int argc, char *argv[])
     form1.show();
     // A file named on the command line, or handed over by a second launch,
     // opens in the measuring window.
-    QObject::connect(&app, &tolvenar::ui::Application::openFileRequested, &form1,
-                     [&form1](const QString &file) { form1.tracing()->openFile(file); });
+    // Its library, loaded then, may be missing: the error box says so.
+    const auto openFile = [&form1](const QString &file) {
+        tolvenar::ui::runCommand([&form1, &file] { form1.tracing()->openFile(file); });
+    };
+    QObject::connect(&app, &tolvenar::ui::Application::openFileRequested, &form1, openFile);
     if (!files.isEmpty())
-        form1.tracing()->openFile(files.first());
+        openFile(files.first());
     QObject::connect(&single, &tolvenar::ui::SingleInstance::activated, &form1,
                      [&form1, &app](const QStringList &handed) {
                          form1.showNormal();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first paint of the main window, against a bare Qt window of
 // the same size measured in the same run (each a fresh process: see
-// StartupProbe.cpp), and one recalculation with the 40 field updates. The
-// start-up time runs from the launch to the end of the first frame, read from
+// StartupProbe.cpp and BareWindowProbe.cpp, a program of Qt alone), and one recalculation with the
+// 40 field updates. The start-up time runs from the launch to the end of the first frame, read from
 // the steady clock by the probe; the counter to_exit_ms adds the exit.
 //
 //   build/bench/bench_mainwindow [--benchmark_repetitions=5]
@@ -23,12 +23,12 @@
 
 namespace {
 
-// Runs the start-up probe beside this program to its first paint and exit.
-void runProbe(benchmark::State &state, const char *mode)
+// Runs the start-up probe `name`, beside this program, to its first paint and exit.
+void runProbe(benchmark::State &state, const char *name, const char *mode)
 {
     using Clock = std::chrono::steady_clock;
     const QString probe =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_probe");
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(name);
     double toExit = 0;
     for (auto _ : state) {
         QProcess process;
@@ -56,14 +56,14 @@ void runProbe(benchmark::State &state, const char *mode)
 // Process start to the first paint of an empty Qt window, then exit.
 void BM_StartupBareWindow(benchmark::State &state)
 {
-    runProbe(state, "bare");
+    runProbe(state, "bench_bare_window_probe", "bare");
 }
 BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 
 // Process start to the first paint of the main window, the five windows built.
 void BM_StartupMainWindow(benchmark::State &state)
 {
-    runProbe(state, "main");
+    runProbe(state, "bench_startup_probe", "main");
 }
 BENCHMARK(BM_StartupMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 

@@ -102,6 +102,44 @@ void CalculateQT(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, char de
         detail::CalculateQTWith<detail::FastMathPortable>(m, r, line, decimalSeparator, separator);
 }
 
+namespace {
+constexpr int kLowestRate = 10;
+constexpr int kRateCount = 500 - kLowestRate + 1;
+
+template <class Math> std::unique_ptr<const detail::RateEntry[]> RateTable()
+{
+    auto entries = std::make_unique<detail::RateEntry[]>(kRateCount);
+    for (int i = 0; i < kRateCount; ++i) {
+        detail::RateEntry &e = entries[i];
+        e.terms = detail::RateTermsOf<Math>(kLowestRate + i);
+        for (int sex = 0; sex < 2; ++sex)
+            e.sexes[sex] = detail::SexTermsOf<Math>(detail::SexConstantsOf(sex), e.terms);
+    }
+    return entries;
+}
+} // namespace
+
+QTRunner::QTRunner()
+    : m_fisttp(detail::HasFisttp()), m_rates(m_fisttp ? RateTable<detail::FastMathFisttp>()
+                                                      : RateTable<detail::FastMathPortable>())
+{
+}
+
+QTRunner::~QTRunner() = default;
+
+void QTRunner::calculate(const TQTMeasures &m, TQTResults &r, TQTTextLine &line,
+                         char decimalSeparator, char separator) const
+{
+    assert(MeasuresInDomain(m));
+    const detail::RateEntry &e = m_rates[static_cast<std::size_t>(m.FREQUENCE) - kLowestRate];
+    const int sex = detail::SexIndexOf(m.SEX);
+    const detail::SexTerms *sexTerms = sex < 0 ? nullptr : &e.sexes[sex];
+    const detail::RunTextValues v =
+        m_fisttp ? detail::ComputeQTWith<detail::FastMathFisttp>(e.terms, sexTerms, m, r)
+                 : detail::ComputeQTWith<detail::FastMathPortable>(e.terms, sexTerms, m, r);
+    detail::PutRunTexts(v, r, line, decimalSeparator, separator);
+}
+
 std::optional<int> ParseMeasure(std::string_view text)
 {
     std::string_view digits = text;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -182,6 +183,32 @@ void CalculateQT(const TQTMeasures &measures, TQTResults &results, TQTTexts &tex
 // sex, when this one has none.
 void CalculateQT(const TQTMeasures &measures, TQTResults &results, TQTTextLine &line,
                  char decimalSeparator, char separator);
+
+namespace detail {
+struct RateEntry;
+}
+
+// Runs measures in number, as a batch does. What depends on the heart rate
+// alone (RR, its powers, the exponentials and logarithms, most divisions) is
+// worked out once for each of the domain's 491 rates when the runner is made,
+// a fraction of a millisecond, instead of on every run: each run then gives
+// CalculateQT's results and texts.
+class QTRunner
+{
+public:
+    QTRunner();
+    ~QTRunner();
+    QTRunner(const QTRunner &) = delete;
+    QTRunner &operator=(const QTRunner &) = delete;
+
+    // As CalculateQT(measures, results, line, decimalSeparator, separator).
+    void calculate(const TQTMeasures &measures, TQTResults &results, TQTTextLine &line,
+                   char decimalSeparator, char separator) const;
+
+private:
+    bool m_fisttp;
+    std::unique_ptr<const detail::RateEntry[]> m_rates; // by heart rate, from 10
+};
 
 // The input domain: heart rate an integer from 10 to 500, both QT an integer
 // from 50 to 1000; SEX may be any text.

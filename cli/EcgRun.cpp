@@ -6,6 +6,7 @@
 #include "cli/Batch.h"
 #include "cli/Csv.h"
 #include "cli/EcgMessages.h"
+#include "cli/EcgModule.h"
 #include "cli/Messages.h"
 #include "cli/ResultColumns.h"
 #include "cli/SingleRun.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace tolvenar::cli {
@@ -239,3 +241,12 @@ int RunEcg(const std::vector<std::string> &files, const EcgOptions &options, Byt
 }
 
 } // namespace tolvenar::cli
+
+// Looked up by tolvenar-calc when --ecg first needs the readers.
+extern "C" __attribute__((visibility("default"))) int
+tolvenar_run_ecg(const std::vector<std::string> &files, const tolvenar::cli::EcgOptions &options,
+                 tolvenar::cli::ByteSink &out, tolvenar::cli::ByteSink &diagnostics)
+{
+    return tolvenar::cli::RunEcg(files, options, out, diagnostics);
+}
+static_assert(std::is_same_v<decltype(&tolvenar_run_ecg), tolvenar::cli::RunEcgFn>);

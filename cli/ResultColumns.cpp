@@ -19,7 +19,7 @@ ResultColumns::ResultColumns(char decimalSeparator, char delimiter, const Analys
 
 void ResultColumns::appendTo(std::string &line, const calc::TQTMeasures &m)
 {
-    calc::CalculateQT(m, m_results, m_texts, m_decimalSeparator, m_delimiter);
+    m_runner.calculate(m, m_results, m_texts, m_decimalSeparator, m_delimiter);
     const std::string_view joined = m_texts.joined();
     if (!m_quoteTexts) {
         line += joined;

@@ -27,6 +27,7 @@ private:
     char m_decimalSeparator;
     char m_delimiter;
     const Analyser *m_analyser;
+    calc::QTRunner m_runner;
     calc::TQTResults m_results;
     bool m_quoteTexts; // some result texts hold the delimiter
     calc::TQTTextLine m_texts;

@@ -11,7 +11,7 @@
 #include "cli/Analyser.h"
 #include "cli/Arguments.h"
 #include "cli/Batch.h"
-#include "cli/EcgRun.h"
+#include "cli/EcgModule.h"
 #include "cli/Io.h"
 #include "cli/Messages.h"
 #include "cli/SingleRun.h"
@@ -177,8 +177,8 @@ int Program::run(const cli::Arguments &a)
     case cli::Mode::Batch:
         return batch(a.csvFile, {decimalSeparator, a.delimiter, analyse});
     case cli::Mode::Ecg:
-        return cli::RunEcg(a.values, {decimalSeparator, a.delimiter, analyse, a.ecgSex}, m_out,
-                           m_err);
+        return cli::RunEcgFromLibrary(a.values, {decimalSeparator, a.delimiter, analyse, a.ecgSex},
+                                      m_out, m_err);
     case cli::Mode::Single:
         break;
     }

@@ -1,16 +1,23 @@
 # Each layer is compiled once, as the object library tolvenar_<layer>_objects,
-# and linked into one of two private shared libraries: libtolvenar-core.so
-# (calc, ecg, cli: no Qt) and libtolvenar.so (pictures, resources, reports, ui),
-# which the programs, the analysis library, the tests and the benchmarks link.
+# and linked into one of the private shared libraries, which the programs, the
+# analysis library, the tests and the benchmarks link:
+#   libtolvenar-core.so      calc and cli: no Qt
+#   libtolvenar-ecg.so       the ECG readers and the grid finder (ecg), with
+#                            DCMTK, libxml2 and EDFlib, and tolvenar-calc --ecg
+#                            (cli_ecg)
+#   libtolvenar.so           pictures, resources, reports, ui
+#   libtolvenar-tracing.so   "Mesure sur le tracé" (tracing), with poppler
+#   libtolvenar-printing.so  the print service (printing), with libcups
 # The layer names (tolvenar_calc, tolvenar_ui, ...) stand for the library that
 # holds the layer. A layer linked statically into a second module would carry
 # a second copy of every static state (the date separator, the picture cache,
-# the font registration); the core stays apart so that tolvenar-calc loads no
-# Qt library (28 ms a run against 4 ms).
+# the font registration). The programs link only what their start needs:
+# tolvenar-calc the core (28 ms a run with Qt against 4 ms), tolvenar the core
+# and libtolvenar.so; the readers and the measuring window are opened when
+# first used (cli/EcgModule.cpp, ui/tracing/TracingHook.cpp), and so is the
+# print service (reports/Printing.cpp), as the analysis library is, so that
+# their libraries cost nothing at start-up.
 set(tolvenar_core_layers calc cli)
-if(TARGET tolvenar_ecg_objects)
-  list(APPEND tolvenar_core_layers ecg)
-endif()
 set(tolvenar_qt_layers pictures resources reports ui)
 
 function(tolvenar_private_library target name)
@@ -37,7 +44,19 @@ function(tolvenar_private_library target name)
 endfunction()
 
 tolvenar_private_library(tolvenar_core tolvenar-core ${tolvenar_core_layers})
+tolvenar_private_library(tolvenar_ecg_library tolvenar-ecg ecg cli_ecg)
+target_link_libraries(tolvenar_ecg_library PUBLIC tolvenar_core)
 if(NOT TOLVENAR_CORE_ONLY)
   tolvenar_private_library(tolvenar_private tolvenar ${tolvenar_qt_layers})
   target_link_libraries(tolvenar_private PUBLIC tolvenar_core Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+  tolvenar_private_library(tolvenar_printing_library tolvenar-printing printing)
+  target_link_libraries(tolvenar_printing_library PUBLIC Qt6::Core)
+  tolvenar_private_library(tolvenar_tracing_library tolvenar-tracing tracing)
+  target_link_libraries(tolvenar_tracing_library PUBLIC tolvenar_private tolvenar_ecg_library)
+endif()
+# Opened, not linked: built with whatever links the layer that opens them.
+add_dependencies(tolvenar_cli tolvenar_ecg_library)
+if(NOT TOLVENAR_CORE_ONLY)
+  add_dependencies(tolvenar_reports tolvenar_printing_library)
+  add_dependencies(tolvenar_ui tolvenar_tracing_library)
 endif()

@@ -17,9 +17,8 @@
 #include "reports/ImpressionBis.h"
 #include "reports/Printing.h"
 #include "resources/Help.h"
-#include "tracing/PictureFile.h"
-#include "tracing/TracingFile.h"
 #include "tracing/TracingHook.h"
+#include "tracing/Transfer.h"
 #include "widgets/AsUrlLabel.h"
 #include "widgets/CentredOver.h"
 #include "widgets/ClickImage.h"
@@ -135,14 +134,14 @@ TForm1::TForm1(char decimalSeparator, QWidget *parent, HiddenCaptions hiddenCapt
         this,
         AnalyseHost{[this](const QString &name) { return fieldText(name); }, m_decimalSeparator},
         m_fields);
-    m_tracing = new TracingHook(
-        this,
-        tracing::TracingHost{
-            [this](const tracing::Transfer &t) { enterMeasures(t.sex, t.rate, t.qtMax, t.qtMin); },
-            [this](const QString &page) {
-                showHelp(resources::helpDirectory() + QLatin1Char('/') + page);
-            }},
-        tracing::openTracingOrPicture);
+    m_tracing = new TracingHook(this, tracing::TracingHost{[this](const tracing::Transfer &t) {
+                                                               enterMeasures(t.sex, t.rate, t.qtMax,
+                                                                             t.qtMin);
+                                                           },
+                                                           [this](const QString &page) {
+                                                               showHelp(resources::helpDirectory() +
+                                                                        QLatin1Char('/') + page);
+                                                           }});
 
     FormCreate();
 }

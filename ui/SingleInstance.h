@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
+#include <map>
+
+class QSocketNotifier;
 
 namespace tolvenar::ui {
 
@@ -14,7 +16,9 @@ namespace tolvenar::ui {
 // local socket in the user's runtime folder (XDG_RUNTIME_DIR, private to the
 // user), named after the window system and display, so that sessions on
 // other displays, and the tests' private X servers, each keep their own.
-// Off-screen runs (tests, --exporter) are never single.
+// Off-screen runs (tests, --exporter) are never single. A plain Unix socket
+// rather than Qt Network: that library and the Kerberos ones it needs would
+// take a tenth of the start-up to load.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -22,6 +26,9 @@ class SingleInstance : public QObject
 public:
     // Call once the application object exists: the name needs its platform.
     explicit SingleInstance(QObject *parent = nullptr);
+    // On the socket at `path`, whatever the platform.
+    SingleInstance(const QString &path, QObject *parent);
+    ~SingleInstance() override;
 
     // Whether this run shares its display with others (not off-screen).
     bool applies() const { return !m_name.isEmpty(); }
@@ -40,10 +47,13 @@ signals:
     void activated(const QStringList &files);
 
 private:
-    void receive();
+    void accept();
+    void receive(int fd, QSocketNotifier *notifier);
 
     QString m_name;
-    QLocalServer *m_server = nullptr;
+    int m_server = -1;
+    // What each launch connected has sent so far, by its socket.
+    std::map<int, QByteArray> m_pending;
 };
 
 } // namespace tolvenar::ui

@@ -80,17 +80,6 @@ inline constexpr std::pair<QTField, double TQTResults::*> kSexGroupTexts[] = {
     {QTField::EditSHIPLEY2, &TQTResults::SHIPLEY2},
 };
 
-template <class Math>
-void CalculateSexGroup(const SexConstants &c, long double rr, long double sqrtRr, long double qtMax,
-                       TQTResults &r)
-{
-    r.ADAMS = Math::Truncate(((1000 - rr) * c.adamsA) + qtMax);
-    r.ADAMS2 = Math::Truncate((c.adamsA * rr) + c.adamsB);
-    r.ASHMAN2 = Math::Truncate(Math::Log10(((rr / 1000) + 0.07L) * 10) * c.ashmanK);
-    r.BAZETT2 = Math::Truncate(sqrtRr * c.bazettK);
-    r.SHIPLEY2 = Math::Truncate(sqrtRr * c.shipleyK);
-}
-
 // Where each field's text comes from, in field order.
 enum class TextSource : unsigned char
 {
@@ -124,19 +113,75 @@ struct RunTextValues
     long double qtIndex;
 };
 
-// Every value first, then every text: the formulas then run without a call
-// between them, which on the x87 stack would spill and reload each live value.
-// Only the two ratios read earlier results, and they come after them.
-template <class Math> RunTextValues ComputeQTWith(const TQTMeasures &m, TQTResults &r)
+// The costly terms of a run that depend on the heart rate alone: the powers
+// of RR, the exponentials and logarithms, and the divisions by RR or the
+// rate. Each is the extended value the formula's own grouping gives at that
+// point, kept whole, so that a run finished from stored terms has the digits
+// of one worked out in a single pass. The terms of one multiplication and
+// addition stay with the run: storing them costs more than they do.
+struct RateTerms
+{
+    double intervalle; // RR, which the extended value of rr widens exactly
+    double shownRr;
+    long double sqrtRr;
+    long double boudolasPower, fridericiaPower, kawatakiPower, malikPower, mayedaPower, taboPower,
+        yoshinagaPower;
+    long double arrowoodTerm, karjalainenDivisor, kovacsTerm, lecocqTerm, rautaharjuTerm, sarmaTerm;
+    double AKHRAS2, FRIDERICIA2, LJUNG2, RAUTAHARJU2, SCHLAMOWITZ2;
+};
+
+// The sex group's terms at one rate for one sex: ADAMS's and the predicted
+// values.
+struct SexTerms
+{
+    long double adamsTerm;
+    double ADAMS2, ASHMAN2, BAZETT2, SHIPLEY2;
+};
+
+template <class Math> SexTerms SexTermsOf(const SexConstants &c, const RateTerms &t)
+{
+    const long double rr = t.intervalle;
+    SexTerms s;
+    s.adamsTerm = (1000 - rr) * c.adamsA;
+    s.ADAMS2 = Math::Truncate((c.adamsA * rr) + c.adamsB);
+    s.ASHMAN2 = Math::Truncate(Math::Log10(((rr / 1000) + 0.07L) * 10) * c.ashmanK);
+    s.BAZETT2 = Math::Truncate(t.sqrtRr * c.bazettK);
+    s.SHIPLEY2 = Math::Truncate(t.sqrtRr * c.shipleyK);
+    return s;
+}
+
+// The sex tests: 0 male, 1 female, -1 any other text (no selection), which
+// leaves the group as it was.
+inline int SexIndexOf(std::string_view sex)
+{
+    if (sex == "Masculin")
+        return 0;
+    return sex == "F\u00e9minin" ? 1 : -1;
+}
+
+inline const SexConstants &SexConstantsOf(int sexIndex)
+{
+    return sexIndex == 0 ? kMale : kFemale;
+}
+
+// What a batch keeps for each heart rate: its terms, and each sex's.
+struct RateEntry
+{
+    RateTerms terms;
+    SexTerms sexes[2]; // male, female
+};
+
+// The terms of heart rate `frequence` (an integer of the input domain). The
+// formulas run without a call between them, which on the x87 stack would
+// spill and reload each live value.
+template <class Math> RateTerms RateTermsOf(double frequence)
 {
     using ld = long double;
-    const ld hr = m.FREQUENCE;
-    const ld qtMax = m.MAXIMAL;
-    const ld qtMin = m.MINIMAL;
-
-    r.INTERVALLE = static_cast<double>(60000 / hr);
-    const double shownRr = Math::Truncate(r.INTERVALLE);
-    const ld rr = r.INTERVALLE;
+    RateTerms t;
+    const ld hr = frequence;
+    t.intervalle = static_cast<double>(60000 / hr);
+    t.shownRr = Math::Truncate(t.intervalle);
+    const ld rr = t.intervalle;
 
     // pow(b, p) is exp(p * ln b), each step rounded to extended: ln 1 = 0 and
     // exp 0 = 1 exactly, which the 60 beats/min results rest on. The seven
@@ -145,29 +190,16 @@ template <class Math> RunTextValues ComputeQTWith(const TQTMeasures &m, TQTResul
     const auto powRr = [lnRr](ld exponent) { return Math::Exp(exponent * lnRr); };
     const auto truncate = [](ld v) { return Math::Truncate(v); };
 
-    r.DISPERSION = static_cast<double>(qtMax - qtMin);
-
     // The square root shared by Bazett and the predicted Bazett and Shipley
     // values: one evaluation, correctly rounded, gives the same digits.
     const ld sqrtRr = std::sqrt(rr / 1000);
+    t.sqrtRr = sqrtRr;
 
-    // The sex tests: any other text (no selection) leaves the group as it
-    // was. One call site, so that the group is computed in line.
-    const std::string_view sex = m.SEX;
-    const bool male = sex == "Masculin";
-    const bool female = !male && sex == "F\u00e9minin";
-    if (male || female)
-        CalculateSexGroup<Math>(male ? kMale : kFemale, rr, sqrtRr, qtMax, r);
-
-    r.AKHRAS2 = truncate(522 - (1.87L * hr));
-    r.ARROWOOD = Math::RoundHalfEven((qtMax + 304) - (492 * Math::Exp(-0.008L * hr)));
-    r.BAZETT = truncate(qtMax / sqrtRr);
-    r.BOUDOLAS = truncate(qtMax / powRr(0.398L));
-    r.COBOS = truncate((qtMax / ((1000 + rr) / 2)) * 1000);
-    r.FRIDERICIA = truncate(qtMax / powRr(0.33L));
-    const ld maxCor = qtMax / static_cast<ld>(r.FRIDERICIA);
-    r.FRIDERICIA2 = truncate(Math::Exp(0.33L * Math::Ln(rr / 10)) * 82.2L);
-    r.HODGES = truncate(((hr - 60) * 1.75L) + qtMax);
+    t.AKHRAS2 = truncate(522 - (1.87L * hr));
+    t.arrowoodTerm = 492 * Math::Exp(-0.008L * hr);
+    t.boudolasPower = powRr(0.398L);
+    t.fridericiaPower = powRr(0.33L);
+    t.FRIDERICIA2 = truncate(Math::Exp(0.33L * Math::Ln(rr / 10)) * 82.2L);
 
     // Three overriding tests, as the bands were first written.
     ld k = 0;
@@ -184,41 +216,99 @@ template <class Math> RunTextValues ComputeQTWith(const TQTMeasures &m, TQTResul
         k = 0.384L;
         c = 99;
     }
-    r.KARJALAINEN = truncate((392 * qtMax) / ((k * rr) + c));
+    t.karjalainenDivisor = (k * rr) + c;
 
-    r.KAWATAKI = truncate(qtMax / powRr(0.25L));
+    t.kawatakiPower = powRr(0.25L);
+    t.kovacsTerm = (120 / rr) * 1000;
+    t.lecocqTerm = 704 * Math::Exp((-3.7L * rr) / 1000);
+    t.LJUNG2 = truncate((0.2L * rr) + 180);
+    t.malikPower = powRr(0.37L);
+    t.mayedaPower = powRr(0.604L);
+    t.rautaharjuTerm = 410 - (656 / ((hr / 100) + 1));
+    t.RAUTAHARJU2 = truncate(656 / ((hr / 100) + 1));
+    t.sarmaTerm = 44.6L * (1 - Math::Exp((1 - (rr / 1000)) * 2.7L));
+    t.SCHLAMOWITZ2 = truncate((0.205L * rr) + 167);
+    t.taboPower = powRr(0.3879L);
+    t.yoshinagaPower = powRr(0.31L);
+    return t;
+}
+
+// A run finished from its rate's terms and, when it has a sex, that sex's:
+// every value, then what the texts need. Only the two ratios read earlier
+// results, and they come after them.
+template <class Math>
+RunTextValues ComputeQTWith(const RateTerms &t, const SexTerms *sexTerms, const TQTMeasures &m,
+                            TQTResults &r)
+{
+    using ld = long double;
+    const ld hr = m.FREQUENCE;
+    const ld rr = t.intervalle;
+    const ld qtMax = m.MAXIMAL;
+    const ld qtMin = m.MINIMAL;
+    const auto truncate = [](ld v) { return Math::Truncate(v); };
+
+    r.INTERVALLE = t.intervalle;
+    r.DISPERSION = static_cast<double>(qtMax - qtMin);
+
+    if (sexTerms != nullptr) {
+        r.ADAMS = truncate(sexTerms->adamsTerm + qtMax);
+        r.ADAMS2 = sexTerms->ADAMS2;
+        r.ASHMAN2 = sexTerms->ASHMAN2;
+        r.BAZETT2 = sexTerms->BAZETT2;
+        r.SHIPLEY2 = sexTerms->SHIPLEY2;
+    }
+
+    r.AKHRAS2 = t.AKHRAS2;
+    r.ARROWOOD = Math::RoundHalfEven((qtMax + 304) - t.arrowoodTerm);
+    r.BAZETT = truncate(qtMax / t.sqrtRr);
+    r.BOUDOLAS = truncate(qtMax / t.boudolasPower);
+    r.COBOS = truncate((qtMax / ((1000 + rr) / 2)) * 1000);
+    r.FRIDERICIA = truncate(qtMax / t.fridericiaPower);
+    const ld maxCor = qtMax / static_cast<ld>(r.FRIDERICIA);
+    r.FRIDERICIA2 = t.FRIDERICIA2;
+    r.HODGES = truncate(((hr - 60) * 1.75L) + qtMax);
+    r.KARJALAINEN = truncate((392 * qtMax) / t.karjalainenDivisor);
+    r.KAWATAKI = truncate(qtMax / t.kawatakiPower);
     r.KLINGFIELD = truncate(((hr - 60) * 1.32L) + qtMax);
-    r.KOVACS = truncate(((120 / rr) * 1000) + (qtMax - 120));
+    r.KOVACS = truncate(t.kovacsTerm + (qtMax - 120));
     r.LARSEN = truncate(((1 - (rr / 1000)) * 125) + qtMax);
-    r.LECOCQ = truncate((704 * Math::Exp((-3.7L * rr) / 1000)) + (qtMax - 17));
+    r.LECOCQ = truncate(t.lecocqTerm + (qtMax - 17));
     r.LJUNG = truncate(((1000 - rr) * 0.2L) + qtMax);
-    r.LJUNG2 = truncate((0.2L * rr) + 180);
-    r.MALIK = truncate(qtMax / powRr(0.37L));
-    r.MAYEDA = truncate(qtMax / powRr(0.604L));
-    r.RAUTAHARJU = truncate((410 - (656 / ((hr / 100) + 1))) + qtMax);
-    r.RAUTAHARJU2 = truncate(656 / ((hr / 100) + 1));
+    r.LJUNG2 = t.LJUNG2;
+    r.MALIK = truncate(qtMax / t.malikPower);
+    r.MAYEDA = truncate(qtMax / t.mayedaPower);
+    r.RAUTAHARJU = truncate(t.rautaharjuTerm + qtMax);
+    r.RAUTAHARJU2 = t.RAUTAHARJU2;
     const ld qtIndex = qtMax / static_cast<ld>(r.RAUTAHARJU2);
     r.RICKARDS = truncate(((hr - 60) * 1.87L) + qtMax);
     r.SAGIE = truncate(((1000 - rr) * 0.154L) + qtMax);
-    r.SARMA = truncate(qtMax - (44.6L * (1 - Math::Exp((1 - (rr / 1000)) * 2.7L))));
+    r.SARMA = truncate(qtMax - t.sarmaTerm);
     r.SCHLAMOWITZ = truncate(((1000 - rr) * 0.205L) + qtMax);
-    r.SCHLAMOWITZ2 = truncate((0.205L * rr) + 167);
+    r.SCHLAMOWITZ2 = t.SCHLAMOWITZ2;
     r.SIMONSON = truncate(((1000 - rr) * 0.14L) + qtMax);
-    r.TABO = truncate(qtMax / powRr(0.3879L));
+    r.TABO = truncate(qtMax / t.taboPower);
     r.TODT = truncate(((1000 - rr) * 0.1L) + qtMax);
     r.VANDEWATER = truncate(qtMax - ((rr - 1000) * 0.087L));
     r.WOHLFART = truncate(((hr - 60) * 1.23L) + qtMax);
-    r.YOSHINAGA = truncate(qtMax / powRr(0.31L));
+    r.YOSHINAGA = truncate(qtMax / t.yoshinagaPower);
 
-    return {shownRr, maxCor, qtIndex};
+    return {t.shownRr, maxCor, qtIndex};
 }
 
-// One run, its 40 texts side by side in `line`.
-template <class Math>
-void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, char decimalSeparator,
-                     char separator)
+template <class Math> RunTextValues ComputeQTWith(const TQTMeasures &m, TQTResults &r)
 {
-    const RunTextValues v = ComputeQTWith<Math>(m, r);
+    const RateTerms t = RateTermsOf<Math>(m.FREQUENCE);
+    const int sex = SexIndexOf(m.SEX);
+    if (sex < 0)
+        return ComputeQTWith<Math>(t, nullptr, m, r);
+    const SexTerms sexTerms = SexTermsOf<Math>(SexConstantsOf(sex), t);
+    return ComputeQTWith<Math>(t, &sexTerms, m, r);
+}
+
+// A run's 40 texts side by side in `line`, from its values.
+inline void PutRunTexts(const RunTextValues &v, const TQTResults &r, TQTTextLine &line,
+                        char decimalSeparator, char separator)
+{
     char *const first = line.chars.data();
     char *p = first;
     std::uint64_t fractional = 0;
@@ -254,6 +344,14 @@ void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, cha
     }
     line.fractional = fractional;
     line.start[QTFieldCount] = static_cast<std::uint16_t>(p - first);
+}
+
+// One run, its 40 texts side by side in `line`.
+template <class Math>
+void CalculateQTWith(const TQTMeasures &m, TQTResults &r, TQTTextLine &line, char decimalSeparator,
+                     char separator)
+{
+    PutRunTexts(ComputeQTWith<Math>(m, r), r, line, decimalSeparator, separator);
 }
 
 // One run, its texts written over `t`; the sex group only when the run has a sex.

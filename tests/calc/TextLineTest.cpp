@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -58,6 +59,33 @@ TEST(TextLine, EveryRunOfTheDomainHoldsItsFortyTexts)
         }
     }
     EXPECT_EQ(runs, 2 * 491 * 951);
+}
+
+// A run finished from its rate's stored terms is the run worked out in one
+// pass, to the bit: every result (the sex group kept as it was when there is
+// no sex) and every text.
+TEST(TextLine, RunsFromStoredRateTermsAreTheRunsInOnePass)
+{
+    const QTRunner runner;
+    TQTResults stored;
+    TQTResults direct;
+    TQTTextLine storedLine;
+    TQTTextLine directLine;
+    for (const char *sex : {"Masculin", "", "F\u00e9minin"}) {
+        for (int hr = 10; hr <= 500; ++hr) {
+            for (int qtMax = 50; qtMax <= 1000; ++qtMax) {
+                const int qtMin = 1050 - qtMax;
+                const TQTMeasures m{sex, double(hr), double(qtMax), double(qtMin)};
+                const char separator = qtMax % 2 ? ',' : '.';
+                runner.calculate(m, stored, storedLine, separator, ';');
+                CalculateQT(m, direct, directLine, separator, ';');
+                ASSERT_EQ(std::memcmp(&stored, &direct, sizeof stored), 0)
+                    << '"' << sex << "\" " << hr << " " << qtMax;
+                ASSERT_EQ(storedLine.joined(), directLine.joined());
+                ASSERT_EQ(storedLine.fractional, directLine.fractional);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 # - control-flow integrity, for every binary: GCC 12's crtbeginS.o has no CET
 #   note, so no program or library linked with it is marked (Debian's own
 #   /usr/bin/ls fails it too);
-# - checked calls in tolvenar-calc and libtolvenar-core.so (the plain layers
-#   it runs), whose only calls of the kind are the memcpy and memmove of
-#   std::string and std::vector, to a size known only at run time: no fortify
-#   level turns them into checked ones. Every other binary must have checked
+# - checked calls in tolvenar-calc, libtolvenar-core.so and the libraries
+#   opened on first use (the ECG readers, the measuring window, the print
+#   service), whose only calls of the kind are the memcpy, memmove and memset
+#   of std::string and std::vector and the read of a buffer, to a size known
+#   only at run time: no fortify level turns them into checked ones. Their
+#   unchecked calls must be those alone; every other binary must have checked
 #   calls.
 set -euo pipefail
 deb=$1
@@ -29,7 +31,17 @@ while IFS= read -r -d '' file; do
   elves=$((elves + 1))
   options=(--nocfprotection)
   case "$(basename "$file")" in
-    tolvenar-calc | libtolvenar-core.so) options+=(--nofortify) ;;
+    tolvenar-calc | libtolvenar-core.so | libtolvenar-ecg.so | libtolvenar-tracing.so | \
+      libtolvenar-printing.so)
+      options+=(--nofortify)
+      # Its status is that of the unchecked calls, which are read here.
+      unchecked=$({ hardening-check --verbose "$file" 2>&1 || true; } |
+        awk '$1 == "unprotected:" && $2 !~ /^(memcpy|memmove|memset|read)$/ { print $2 }')
+      if [ -n "$unchecked" ]; then
+        echo "FAIL: ${file#"$root"} makes unchecked calls of: $unchecked" >&2
+        status=1
+      fi
+      ;;
   esac
   if ! report=$(hardening-check "${options[@]}" "$file" 2>&1); then
     echo "FAIL: hardening-check ${file#"$root"}:" >&2

@@ -37,6 +37,9 @@ expected=$(sort <<'LIST'
 -rwxr-xr-x root/root ./usr/bin/tolvenar-calc
 -rw-r--r-- root/root ./usr/lib/x86_64-linux-gnu/tolvenar/libtolvenar-analyse.so
 -rw-r--r-- root/root ./usr/lib/x86_64-linux-gnu/tolvenar/libtolvenar-core.so
+-rw-r--r-- root/root ./usr/lib/x86_64-linux-gnu/tolvenar/libtolvenar-ecg.so
+-rw-r--r-- root/root ./usr/lib/x86_64-linux-gnu/tolvenar/libtolvenar-printing.so
+-rw-r--r-- root/root ./usr/lib/x86_64-linux-gnu/tolvenar/libtolvenar-tracing.so
 -rw-r--r-- root/root ./usr/lib/x86_64-linux-gnu/tolvenar/libtolvenar.so
 -rw-r--r-- root/root ./usr/share/applications/org.example.Tolvenar.desktop
 -rw-r--r-- root/root ./usr/share/doc/tolvenar/changelog.gz

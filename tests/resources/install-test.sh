@@ -48,6 +48,36 @@ rm "$prefix/bin/help-location-check"
 calc=$("$prefix/bin/tolvenar-calc" Masculin 75 420 380)
 echo "$calc" | grep -x $'EDITBAZETT\t469' >/dev/null || fail "installed tolvenar-calc: $calc"
 
+# The libraries opened on first use are found in the installed private
+# folder, off the public library path: the message of an unreadable file
+# comes from the ECG readers and from the picture loader.
+private=$(find "$prefix" -name libtolvenar-core.so -printf '%h')
+for lib in libtolvenar-ecg.so libtolvenar-tracing.so libtolvenar-printing.so; do
+  [ -s "$private/$lib" ] || fail "$lib not installed beside libtolvenar-core.so"
+  [ ! -e "$prefix/lib/$lib" ] || fail "$lib on the public library path"
+done
+status=0
+ecg=$("$prefix/bin/tolvenar-calc" --ecg /absent.csv 2>&1) || status=$?
+[ "$status" = 1 ] && grep -F "'/absent.csv' : impossible de lire le fichier" <<<"$ecg" >/dev/null ||
+  fail "installed tolvenar-calc --ecg ($status): $ecg"
+status=0
+grid=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/tolvenar" --grille /absent.png 2>&1) || status=$?
+[ "$status" = 1 ] && grep -Fx "tolvenar : /absent.png : Le fichier n’existe pas." <<<"$grid" >/dev/null ||
+  fail "installed tolvenar --grille ($status): $grid"
+# Without them, a French message says which part cannot be opened.
+mkdir "$prefix/aside"
+mv "$private/libtolvenar-ecg.so" "$private/libtolvenar-tracing.so" "$prefix/aside/"
+status=0
+ecg=$("$prefix/bin/tolvenar-calc" --ecg /absent.csv 2>&1) || status=$?
+[ "$status" = 1 ] && grep -F "tolvenar-calc : impossible de charger les lecteurs d'ECG : " <<<"$ecg" >/dev/null ||
+  fail "tolvenar-calc --ecg without its library ($status): $ecg"
+status=0
+grid=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/tolvenar" --grille /absent.png 2>&1) || status=$?
+[ "$status" = 1 ] &&
+  grep -F "tolvenar : Impossible de charger la mesure sur le tracé : " <<<"$grid" >/dev/null ||
+  fail "tolvenar --grille without its library ($status): $grid"
+mv "$prefix/aside/"* "$private/"
+
 # The window program starts and keeps running until stopped.
 status=0
 QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/tolvenar" > /dev/null 2>&1 || status=$?

@@ -70,7 +70,7 @@ class TestPictureWindow : public PrincipalFixture
     QTransform m_mmToPixel;
     std::unique_ptr<test::EcgSheet> m_sheet;
 
-    TracingWindow *window() { return m_form->tracing()->window(); }
+    TracingWindow *window() { return qobject_cast<TracingWindow *>(m_form->tracing()->window()); }
     PaperView *paper() { return window()->paper(); }
     PictureSource *picture() { return dynamic_cast<PictureSource *>(window()->source()); }
     QString label(const char *name)
@@ -385,7 +385,7 @@ private slots:
     {
         QVERIFY(!scan("copie.png", 150, 0).isEmpty());
         QApplication::clipboard()->setImage(QImage(m_dir.filePath(QStringLiteral("copie.png"))));
-        TracingWindow *w = m_form->tracing()->open();
+        auto *w = qobject_cast<TracingWindow *>(m_form->tracing()->open());
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         QTRY_COMPARE(QApplication::activeWindow(), w);

@@ -102,7 +102,7 @@ class TestTracingWindow : public PrincipalFixture
 {
     Q_OBJECT
 
-    TracingWindow *window() { return m_form->tracing()->window(); }
+    TracingWindow *window() { return qobject_cast<TracingWindow *>(m_form->tracing()->window()); }
     PaperView *paper() { return window()->paper(); }
     QString label(const char *name)
     {
@@ -110,7 +110,7 @@ class TestTracingWindow : public PrincipalFixture
     }
     TracingWindow *openSynthetic(double bpm = 72, ecg::Sex sex = ecg::Sex::Female)
     {
-        TracingWindow *w = m_form->tracing()->open();
+        auto *w = qobject_cast<TracingWindow *>(m_form->tracing()->open());
         w->setSource(synthetic(bpm, sex), QStringLiteral("synthétique"));
         // Four times true size: a pixel is under 3 ms at 25 mm/s.
         w->paper()->setZoom(4.0);
@@ -151,7 +151,7 @@ private slots:
 
     void itsHelpButtonOpensItsPage()
     {
-        TracingWindow *w = m_form->tracing()->open();
+        auto *w = qobject_cast<TracingWindow *>(m_form->tracing()->open());
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("BoutonAide")),
                           Qt::LeftButton);
         ui::HelpViewer *viewer = m_form->helpViewer();
@@ -343,7 +343,7 @@ private slots:
     // times the calipers, and "Reporter" takes its measures as a recording's.
     void aSourceOfFixedSpeedMeasuresAndReportsAsARecordingDoes()
     {
-        TracingWindow *w = m_form->tracing()->open();
+        auto *w = qobject_cast<TracingWindow *>(m_form->tracing()->open());
         w->setSource(std::make_unique<PrintedSource>(), QStringLiteral("scan.png"));
         auto *speed = w->findChild<QComboBox *>(QStringLiteral("ComboVitesse"));
         speed->setCurrentIndex(speed->findData(25));

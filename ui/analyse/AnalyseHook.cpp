@@ -2,60 +2,31 @@
 #include "AnalyseHook.h"
 
 #include "AnalyseSettings.h"
+#include "resources/PrivateLibrary.h"
 #include "ui/CommandBoundary.h"
 #include "ui/ResultTooltips.h"
 #include "ui/widgets/CentredOver.h"
 #include "ui/widgets/Decoration.h"
 #include "ui/widgets/FlatEdit.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolTip>
 
-#include <stdexcept>
-
-#include <dlfcn.h>
-
 namespace tolvenar::ui {
 
 namespace {
 
-constexpr char kLibraryName[] = "libtolvenar-analyse.so";
-
 CreateAnalyseViewFn loadAnalyseLibrary()
 {
-    static CreateAnalyseViewFn create = nullptr;
-    if (create != nullptr)
-        return create;
-    // Never unloaded: the window's code must outlive every window it made.
-    QLibrary library(analyseLibraryPath());
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    create = reinterpret_cast<CreateAnalyseViewFn>(library.resolve(kCreateAnalyseViewSymbol));
-    if (create == nullptr)
-        throw std::runtime_error(QStringLiteral("Impossible d'ouvrir la fenêtre d'analyse : %1")
-                                     .arg(library.errorString())
-                                     .toStdString());
+    static const auto create = reinterpret_cast<CreateAnalyseViewFn>(resources::privateLibraryEntry(
+        QStringLiteral("libtolvenar-analyse.so"), kCreateAnalyseViewSymbol,
+        QStringLiteral("Impossible d'ouvrir la fenêtre d'analyse")));
     return create;
 }
 
 } // namespace
-
-QString analyseLibraryPath()
-{
-    // The folder of the library this function is in: the program's private
-    // library folder, which the program found from its own.
-    Dl_info self{};
-    QString folder = QCoreApplication::applicationDirPath();
-    if (dladdr(reinterpret_cast<const void *>(&analyseLibraryPath), &self) != 0 &&
-        self.dli_fname != nullptr)
-        folder = QFileInfo(QFile::decodeName(self.dli_fname)).absolutePath();
-    return folder + QLatin1Char('/') + QLatin1String(kLibraryName);
-}
 
 AnalyseHook::AnalyseHook(QWidget *window, AnalyseHost host,
                          const std::array<FlatEdit *, calc::QTFieldCount> &fields)

@@ -15,11 +15,6 @@ namespace tolvenar::ui {
 
 class FlatEdit;
 
-// Where the analysis library is looked for: beside the private library that
-// holds the windows (in the program's installed library folder, or the build
-// tree's copy of it), and nowhere else.
-QString analyseLibraryPath();
-
 // The main window's side of the analysis window: F2 and a double-click on a
 // corrected or predicted field open it (loading its library the first time),
 // every recalculation refreshes it. The fields' tooltips are made when they

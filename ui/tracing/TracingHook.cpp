@@ -1,19 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TracingHook.h"
 
+#include "resources/PrivateLibrary.h"
 #include "ui/CommandBoundary.h"
 #include "ui/widgets/CentredOver.h"
 #include "ui/widgets/Decoration.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
+#include <QUrl>
+#include <QWidget>
 
 namespace tolvenar::ui {
 
-TracingHook::TracingHook(QWidget *window, tracing::TracingHost host, tracing::FileOpener opener)
-    : QObject(window), m_window(window), m_host(std::move(host)), m_opener(std::move(opener))
+namespace tracing {
+
+QString droppedFile(const QMimeData *data)
+{
+    if (data == nullptr)
+        return {};
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+const TracingModule &tracingModule()
+{
+    static const TracingModule *module =
+        reinterpret_cast<TracingModuleFn>(resources::privateLibraryEntry(
+            QStringLiteral("libtolvenar-tracing.so"), kTracingModuleSymbol,
+            QStringLiteral("Impossible de charger la mesure sur le tracé")))();
+    return *module;
+}
+
+} // namespace tracing
+
+TracingHook::TracingHook(QWidget *window, tracing::TracingHost host)
+    : QObject(window), m_window(window), m_host(std::move(host))
 {
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), window);
     f3->setContext(Qt::WindowShortcut);
@@ -28,32 +56,38 @@ TracingHook::TracingHook(QWidget *window, tracing::TracingHost host, tracing::Fi
 
 TracingHook::~TracingHook() = default;
 
-tracing::TracingWindow *TracingHook::open()
+tracing::TracingView *TracingHook::view()
 {
-    if (m_view.isNull()) {
-        m_view = new tracing::TracingWindow(m_host, m_opener, m_window);
+    if (m_viewWindow.isNull()) {
+        m_view = tracing::tracingModule().createView(m_host, m_window);
+        m_viewWindow = m_view->widget();
         // First opening only, centred over the main window by its outer frame.
-        const QMargins decoration = expectedDecoration(m_view).value_or(QMargins());
-        const QSize frame = m_view->size().grownBy(decoration);
+        const QMargins decoration = expectedDecoration(m_viewWindow).value_or(QMargins());
+        const QSize frame = m_viewWindow->size().grownBy(decoration);
         QPoint topLeft = centredOver(outerFrame(m_window), frame);
         if (const QScreen *screen = m_window->screen())
             topLeft = keptOnScreen(topLeft, frame, screen->availableGeometry());
-        m_view->move(topLeft + QPoint(decoration.left(), decoration.top()));
+        m_viewWindow->move(topLeft + QPoint(decoration.left(), decoration.top()));
     }
-    m_view->show();
-    m_view->raise();
-    m_view->activateWindow();
+    m_viewWindow->show();
+    m_viewWindow->raise();
+    m_viewWindow->activateWindow();
     return m_view;
+}
+
+QWidget *TracingHook::open()
+{
+    return view()->widget();
 }
 
 void TracingHook::openAndChoose()
 {
-    open()->chooseFile();
+    view()->chooseFile();
 }
 
 bool TracingHook::openFile(const QString &path)
 {
-    return open()->openFile(path);
+    return view()->openFile(path);
 }
 
 bool TracingHook::eventFilter(QObject *watched, QEvent *event)

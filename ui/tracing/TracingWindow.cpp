@@ -45,17 +45,6 @@ QLabel *panelLabel(QWidget *parent, const char *name, const QFont &font)
 
 } // namespace
 
-QString droppedFile(const QMimeData *data)
-{
-    if (data == nullptr)
-        return {};
-    for (const QUrl &url : data->urls()) {
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    }
-    return {};
-}
-
 TracingWindow::TracingWindow(TracingHost host, FileOpener opener, QWidget *parent)
     : QWidget(parent, Qt::Window), m_host(std::move(host)), m_opener(std::move(opener))
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TracingSource.h"
+#include "TracingView.h"
 #include "Transfer.h"
 
 #include <QWidget>
@@ -22,9 +23,6 @@ class MeasuresPanel;
 class PaperView;
 class PictureTools;
 
-// The local file a drag carries, or empty: the first one when it carries several.
-QString droppedFile(const QMimeData *data);
-
 // A file opened: the source to show, or the French reason there is none;
 // `note` says what the user should know of a source that opened (a part of
 // the file left unread, a recording on which no beat was found).
@@ -36,20 +34,11 @@ struct OpenedFile
 };
 using FileOpener = std::function<OpenedFile(const QString &path)>;
 
-// What the window asks of the main window.
-struct TracingHost
-{
-    // Puts the values into the calculator's inputs, which recalculate once.
-    std::function<void(const Transfer &)> report;
-    // Opens a help page by its file name ("trace.html").
-    std::function<void(const QString &page)> showHelp;
-};
-
 // "Mesure sur le tracé": a tracing on ECG paper with its marks and calipers,
 // the QT of every lead, and the button that hands rate, QT max and QT min to
 // the calculator. Modeless and kept: it is hidden when closed, and opening
 // another file replaces what it shows.
-class TracingWindow : public QWidget
+class TracingWindow : public QWidget, public TracingView
 {
     Q_OBJECT
     Q_DISABLE_COPY(TracingWindow)
@@ -57,9 +46,10 @@ public:
     TracingWindow(TracingHost host, FileOpener opener, QWidget *parent = nullptr);
     ~TracingWindow() override;
 
+    QWidget *widget() override { return this; }
     // Opens `path`; a file that cannot be opened leaves its reason in the
     // window (and what was shown before stays shown). True when it opened.
-    bool openFile(const QString &path);
+    bool openFile(const QString &path) override;
     // Shows `source` under `title` (a file name, or what the picture was).
     void setSource(std::unique_ptr<TracingSource> source, const QString &title);
     TracingSource *source() const { return m_source.get(); }
@@ -75,7 +65,7 @@ signals:
     void sourceChanged();
 
 public slots:
-    void chooseFile();
+    void chooseFile() override;
     void reportToCalculator();
     void refreshMeasures();
 
