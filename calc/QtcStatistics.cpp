@@ -2,9 +2,13 @@
 #include "QtcStatistics.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace tolvenar::calc {
@@ -42,9 +46,45 @@ QtcStatistics ComputeQtcStatistics(std::span<const int> values)
 {
     if (values.empty())
         throw std::invalid_argument("no QTc value");
-    std::vector<int> sorted(values.begin(), values.end());
-    std::sort(sorted.begin(), sorted.end());
-    return QtcStatisticsOfSorted(sorted);
+    if (values.size() > kCorrectedCount)
+        throw std::invalid_argument("more QTc values than formulas");
+    // Fewer values are padded with the largest int, which sorts after them.
+    CorrectedValues padded;
+    padded.fill(std::numeric_limits<int>::max());
+    std::copy(values.begin(), values.end(), padded.begin());
+    const CorrectedValues sorted = SortQtcValues(padded);
+    return QtcStatisticsOfSorted(std::span(sorted).first(values.size()));
+}
+
+CorrectedValues SortQtcValues(const CorrectedValues &values)
+{
+    // A value's place is the count of smaller values. Counted for all the
+    // values at once against each value in turn, the comparisons have no
+    // branch the processor could mispredict, and the compiler carries them
+    // out four at a time: several times faster than std::sort, whose
+    // exchanges depend on comparisons it cannot foresee. One more value,
+    // never smaller, makes whole groups of four.
+    // (Written with indexes and the one array: GCC 12 then keeps the counts
+    // in registers, with no copy through memory.)
+    std::array<int, kCorrectedCount + 1> all;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        all[i] = values[i];
+    all.back() = std::numeric_limits<int>::max();
+    std::array<int, kCorrectedCount + 1> smaller{};
+    for (std::size_t j = 0; j < all.size(); ++j) {
+        const int w = all[j];
+        for (std::size_t i = 0; i < all.size(); ++i)
+            smaller[i] += w < all[i];
+    }
+    CorrectedValues sorted;
+    sorted.fill(std::numeric_limits<int>::min());
+    for (std::size_t i = 0; i < kCorrectedCount; ++i)
+        sorted[static_cast<std::size_t>(smaller[i])] = all[i];
+    // Equal values share the first place of their run; the places after it
+    // take the value before them.
+    for (std::size_t r = 1; r < kCorrectedCount; ++r)
+        sorted[r] = std::max(sorted[r], sorted[r - 1]);
+    return sorted;
 }
 
 QtcStatistics QtcStatisticsOfSorted(std::span<const int> sorted)
@@ -81,19 +121,16 @@ long long QtcStatisticTenths(double value)
     const double scaled = value * 10.0;
     long long tenths = static_cast<long long>(scaled);
     const double remainder = scaled - static_cast<double>(tenths);
-    if (remainder >= 0.5)
-        ++tenths;
-    else if (remainder <= -0.5)
-        --tenths;
-    return tenths;
+    // Added rather than branched on: a mean rounds up or down at random.
+    return tenths + (remainder >= 0.5) - (remainder <= -0.5);
 }
 
 char *WriteQtcTenths(long long tenths, char decimalSeparator, char *out)
 {
     const long long magnitude = tenths < 0 ? -tenths : tenths;
-    if (tenths < 0)
-        *out++ = '-';
-    out = std::to_chars(out, out + 20, magnitude / 10).ptr;
+    *out = '-';
+    out += tenths < 0;
+    out = WriteQtcInteger(magnitude / 10, out);
     *out++ = decimalSeparator;
     *out++ = static_cast<char>('0' + magnitude % 10);
     return out;

@@ -8,8 +8,10 @@
 #include "calc/FormulaCatalogue.h"
 #include "calc/QTCalculation.h"
 #include "calc/QtcCriteria.h"
+#include "calc/detail/TextShortcuts.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -85,11 +87,15 @@ struct QtcStatistics
     double standardDeviation = 0; // population
 };
 
-// Statistics of `values` (in ms, any order); throws std::invalid_argument
-// when empty.
+// Statistics of `values` (in ms, any order, at most kCorrectedCount); throws
+// std::invalid_argument when empty or longer.
 QtcStatistics ComputeQtcStatistics(std::span<const int> values);
 // The same from values the caller has sorted already (ascending, not empty).
 QtcStatistics QtcStatisticsOfSorted(std::span<const int> sorted);
+
+// The 27 values ascending: the one ordering of both the window's statistics
+// and the batch's, which sorts every row.
+CorrectedValues SortQtcValues(const CorrectedValues &values);
 
 // A statistic with one decimal after `decimalSeparator` ("447,5"), rounded
 // to the nearest tenth, halves away from zero (445.25 shows 445,3).
@@ -97,6 +103,18 @@ std::string FormatQtcStatistic(double value, char decimalSeparator);
 // The same text written at `out` (room for kQtcStatisticMaxChars); returns its end.
 inline constexpr std::size_t kQtcStatisticMaxChars = 24;
 char *WriteQtcStatistic(double value, char decimalSeparator, char *out);
+// An integer in decimal, as std::to_chars writes it, at `out` (room for
+// kQtcStatisticMaxChars); returns its end. Inline, through the writer of the
+// run's whole texts: the batch writes a dozen on every row.
+inline char *WriteQtcInteger(long long value, char *out)
+{
+    // Whole texts below 10^15 take at most 16 bytes, scratch included.
+    static_assert(kQtcStatisticMaxChars >= 16);
+    constexpr long long kWholeTextLimit = 1000000000000000LL;
+    if (value > -kWholeTextLimit && value < kWholeTextLimit)
+        return detail::PutWholeText(out, value);
+    return std::to_chars(out, out + kQtcStatisticMaxChars, value).ptr;
+}
 
 // How many values fall in one class.
 struct QtcClassCount

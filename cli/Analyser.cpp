@@ -23,41 +23,51 @@ std::string IntText(int value)
 
 } // namespace
 
+Analyser::Block Analyser::BlockOf(std::string_view text)
+{
+    Block block;
+    if (text.size() + 1 > block.text.size())
+        throw std::logic_error("analysis text longer than its block");
+    std::copy(text.begin(), text.end(), block.text.begin());
+    block.text[text.size()] = ',';
+    block.size = text.size() + 1;
+    return block;
+}
+
 Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
     : m_set(set), m_decimalSeparator(decimalSeparator), m_classes(QtcSetClasses(set))
 {
     for (const QtcClass &cls : m_classes) {
-        const std::string label = QtcClassLabel(cls, set);
-        m_labels.push_back(label);
-        std::array<char, kLabelBlock> block{};
-        if (label.size() + 1 > block.size())
-            throw std::logic_error("class label longer than its block");
-        std::copy(label.begin(), label.end(), block.begin());
-        block[label.size()] = ',';
-        m_labelBlocks.push_back(block);
+        m_labels.push_back(QtcClassLabel(cls, set));
+        m_classBlocks.push_back(BlockOf(m_labels.back()));
     }
+    m_classBlocks.push_back(BlockOf({})); // no lead formula
     if (m_classes.size() > std::tuple_size_v<decltype(Row::counts)>)
         throw std::logic_error("too many classes in a criteria set");
-    // A class changes only at a threshold or one past it: walking the shown
-    // range once gives every step for each sex choice.
+    // Outside the scanned range the class is that of its nearest end: no
+    // threshold lies there.
     for (const QtcRow &row : set.rows) {
         if (row.thresholdMs <= kScanLow || row.thresholdMs >= kScanHigh)
             throw std::logic_error("criteria threshold outside the scanned range");
     }
+    // A class changes only at a threshold or one past it: walking the range
+    // once gives every step for each sex choice.
     for (int sex = 0; sex < 3; ++sex) {
-        Steps &steps = m_steps[sex];
+        Steps &steps = m_steps[std::size_t(sex)];
         for (int v = kScanLow; v <= kScanHigh; ++v) {
             const QtcClass cls = ClassifyQtc(set, v, static_cast<QtcSex>(sex));
             const auto index = static_cast<std::uint8_t>(
                 std::find(m_classes.begin(), m_classes.end(), cls) - m_classes.begin());
-            if (steps.count > 0 && steps.step[steps.count - 1].cls == index)
+            if (steps.count > 0 && steps.cls[steps.count - 1] == index)
                 continue;
-            if (steps.count == steps.step.size())
+            if (steps.count == steps.cls.size())
                 throw std::logic_error("too many class changes in a criteria set");
-            const int from = steps.count == 0 ? std::numeric_limits<int>::min() : v;
-            steps.step[steps.count] = {from, index};
-            ++steps.count;
+            if (steps.count > 0)
+                steps.last[steps.count - 1] = v - 1;
+            steps.cls[steps.count++] = index;
         }
+        if (steps.count < 2)
+            throw std::logic_error("a criteria set with one class for every QTc");
     }
 
     if (!set.formulas.empty()) {
@@ -76,59 +86,63 @@ Analyser::Analyser(const QtcCriteriaSet &set, char decimalSeparator)
           "qtc_troisieme_quartile", "qtc_moyenne", "qtc_ecart_type"})
         m_names.emplace_back(name);
     // The sex is always given to the calculator: "sexe à préciser" is never counted.
-    for (const QtcClass &cls : m_classes) {
-        if (cls.kind != QtcKind::NeedsSex)
-            m_names.push_back("nb_" + QtcClassKey(cls, m_set));
+    for (std::size_t c = 0; c < m_classes.size(); ++c) {
+        if (m_classes[c].kind != QtcKind::NeedsSex) {
+            m_names.push_back("nb_" + QtcClassKey(m_classes[c], m_set));
+            m_counted.push_back(static_cast<std::uint8_t>(c));
+        }
     }
     m_names.emplace_back("classe_EditDISPERSION");
     // Every column in its largest form (a block, a statistic in quotes) fits.
     if (m_names.size() * (kLabelBlock + kQtcStatisticMaxChars) > kColumnBytes)
         throw std::logic_error("too many analysis columns for the row buffer");
+    m_setBlock = BlockOf(m_set.shortName);
+    m_formulaBlock = BlockOf(m_leadFormula);
+    for (const DispersionClass cls : {DispersionClass::WithinLandmark,
+                                      DispersionClass::AboveLandmark, DispersionClass::Negative})
+        m_dispersionBlocks[static_cast<std::size_t>(cls)] = BlockOf(DispersionClassLabel(cls));
 }
 
 Analyser::Row Analyser::analyse(const TQTMeasures &measures, const TQTResults &results) const
 {
-    // One ordering serves the statistics and the classes. A value's place is
-    // the count of smaller values, taken without branches: 27 values sort
-    // this way faster than by exchanges, whose comparisons the processor
-    // cannot foresee. The values are padded to a whole number of lanes with
-    // one that is never smaller.
-    std::array<int, 28> values;
-    values.back() = std::numeric_limits<int>::max();
-    const CorrectedValues corrected = CorrectedValuesOf(results);
-    std::copy(corrected.begin(), corrected.end(), values.begin());
-    std::array<std::uint8_t, kCorrectedCount> rankOf;
-    CorrectedValues sorted;
-    sorted.fill(std::numeric_limits<int>::min());
-    for (std::size_t i = 0; i < kCorrectedCount; ++i) {
-        const int v = values[i];
-        int smaller = 0;
-        for (const int w : values)
-            smaller += w < v;
-        rankOf[i] = static_cast<std::uint8_t>(smaller);
-        sorted[std::size_t(smaller)] = v;
-    }
-    // Equal values share the first place of their run; the places after it
-    // take the value before them.
-    for (std::size_t r = 1; r < kCorrectedCount; ++r)
-        sorted[r] = std::max(sorted[r], sorted[r - 1]);
-
-    // Ascending, the values meet the class steps in order.
+    const CorrectedValues values = CorrectedValuesOf(results);
     const Steps &steps = m_steps[static_cast<std::size_t>(QtcSexFromItemText(measures.SEX))];
-    Row row;
-    row.counts.fill(0);
-    std::array<std::uint8_t, kCorrectedCount> classAt;
-    std::size_t k = 0;
-    for (std::size_t r = 0; r < kCorrectedCount; ++r) {
-        while (k + 1 < steps.count && sorted[r] >= steps.step[k + 1].from)
-            ++k;
-        classAt[r] = steps.step[k].cls;
-        ++row.counts[classAt[r]];
+    // A value's step is the count of steps it lies past, taken for all the
+    // values at once step by step: no branch, and the compiler compares four
+    // values at a time. One more value, past no step, makes whole groups of
+    // four. How many values lie past each step gives the counts.
+    std::array<int, kCorrectedCount + 1> all;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        all[i] = values[i];
+    all.back() = std::numeric_limits<int>::min();
+    // Every set has a step below the shown range and one above it: the
+    // first comparison gives the steps their start (rather than zeros,
+    // which GCC 12 would clear in memory it then does not read).
+    std::array<int, kCorrectedCount + 1> step;
+    std::array<int, std::tuple_size_v<decltype(Steps::last)>> past{};
+    for (std::size_t s = 0; s + 1 < steps.count; ++s) {
+        const int last = steps.last[s];
+        int count = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const int beyond = all[i] > last;
+            step[i] = (s == 0 ? 0 : step[i]) + beyond;
+            count += beyond;
+        }
+        past[s] = count;
     }
+    Row row;
     for (std::size_t i = 0; i < kCorrectedCount; ++i)
-        row.classes[i] = classAt[rankOf[i]];
-    row.lead = m_leadIndex < 0 ? kNoLead : row.classes[std::size_t(m_leadIndex)];
-    row.statistics = QtcStatisticsOfSorted(sorted);
+        row.classes[i] = steps.cls[static_cast<std::size_t>(step[i])];
+    row.counts.fill(0);
+    int reaching = kCorrectedCount; // the values at this step or past it
+    for (std::size_t s = 0; s < steps.count; ++s) {
+        const int beyond = s + 1 < steps.count ? past[s] : 0;
+        row.counts[steps.cls[s]] += reaching - beyond;
+        reaching = beyond;
+    }
+    row.statistics = QtcStatisticsOfSorted(SortQtcValues(values));
+    row.lead = m_leadIndex < 0 ? static_cast<std::uint8_t>(m_classes.size())
+                               : row.classes[std::size_t(m_leadIndex)];
     row.dispersion = ClassifyDispersion(static_cast<int>(results.DISPERSION));
     return row;
 }
@@ -145,7 +159,7 @@ void Analyser::appendLines(std::string &out, const TQTMeasures &measures,
         out += '\n';
     };
     put(m_set.shortName);
-    put(row.lead == kNoLead ? std::string_view() : std::string_view(m_labels[row.lead]));
+    put(row.lead == m_classes.size() ? std::string_view() : std::string_view(m_labels[row.lead]));
     put(m_leadFormula);
     for (const std::uint8_t c : row.classes)
         put(m_labels[c]);
@@ -154,10 +168,8 @@ void Analyser::appendLines(std::string &out, const TQTMeasures &measures,
         put(IntText(v));
     for (const double v : {s.firstQuartile, s.median, s.thirdQuartile, s.mean, s.standardDeviation})
         put(FormatQtcStatistic(v, m_decimalSeparator));
-    for (std::size_t c = 0; c < m_classes.size(); ++c) {
-        if (m_classes[c].kind != QtcKind::NeedsSex)
-            put(IntText(row.counts[c]));
-    }
+    for (const std::uint8_t c : m_counted)
+        put(IntText(row.counts[c]));
     put(DispersionClassLabel(row.dispersion));
 }
 
@@ -173,18 +185,21 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
                              const TQTResults &results) const
 {
     // The batch writes these columns on every row: they are put together on
-    // the stack, the class labels as blocks of one size, and appended at
-    // once. No text but the fractional statistics can hold a comma (labels,
-    // short names, integers).
+    // the stack, every text as a block of one size, and appended at once. No
+    // text but the fractional statistics can hold a comma (labels, short
+    // names, integers).
     const Row row = analyse(measures, results);
     char buf[kColumnBytes];
     char *p = buf;
-    const auto text = [&](std::string_view t) {
-        p = std::copy(t.begin(), t.end(), p);
-        *p++ = ',';
+    const auto block = [&](const Block &b) {
+        // Most texts fit the first part: the branch goes mostly one way.
+        std::memcpy(p, b.text.data(), kBlockHead);
+        if (b.size > kBlockHead)
+            std::memcpy(p + kBlockHead, b.text.data() + kBlockHead, kLabelBlock - kBlockHead);
+        p += b.size;
     };
     const auto integer = [&](int v) {
-        p = std::to_chars(p, p + 12, v).ptr;
+        p = WriteQtcInteger(v, p);
         *p++ = ',';
     };
     const bool quoted = m_decimalSeparator == ',';
@@ -197,13 +212,11 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
         *p++ = ',';
     };
 
-    text(m_set.shortName);
-    text(row.lead == kNoLead ? std::string_view() : std::string_view(m_labels[row.lead]));
-    text(m_leadFormula);
-    for (const std::uint8_t c : row.classes) {
-        std::memcpy(p, m_labelBlocks[c].data(), kLabelBlock);
-        p += m_labels[c].size() + 1;
-    }
+    block(m_setBlock);
+    block(m_classBlocks[row.lead]);
+    block(m_formulaBlock);
+    for (const std::uint8_t c : row.classes)
+        block(m_classBlocks[c]);
     const QtcStatistics &s = row.statistics;
     integer(s.minimum);
     integer(s.maximum);
@@ -213,11 +226,9 @@ void Analyser::appendColumns(std::string &line, const TQTMeasures &measures,
     fraction(s.thirdQuartile);
     fraction(s.mean);
     fraction(s.standardDeviation);
-    for (std::size_t c = 0; c < m_classes.size(); ++c) {
-        if (m_classes[c].kind != QtcKind::NeedsSex)
-            integer(row.counts[c]);
-    }
-    text(DispersionClassLabel(row.dispersion));
+    for (const std::uint8_t c : m_counted)
+        integer(row.counts[c]);
+    block(m_dispersionBlocks[static_cast<std::size_t>(row.dispersion)]);
     line.append(buf, p);
 }
 

@@ -48,8 +48,8 @@ private:
     struct Row
     {
         std::array<std::uint8_t, calc::kCorrectedCount> classes; // index in m_classes
-        std::uint8_t lead;                                       // the set formula's, or kNoLead
-        std::array<int, 16> counts;                              // per index in m_classes
+        std::uint8_t lead;          // index in m_classes of the set formula's, or m_classes.size()
+        std::array<int, 16> counts; // per index in m_classes
         calc::QtcStatistics statistics;
         calc::DispersionClass dispersion;
     };
@@ -57,29 +57,40 @@ private:
 
     static constexpr int kScanLow = -1000;
     static constexpr int kScanHigh = 6000;
-    static constexpr std::uint8_t kNoLead = 0xff;
 
     const calc::QtcCriteriaSet &m_set;
     char m_decimalSeparator;
     std::vector<calc::QtcClass> m_classes; // QtcSetClasses order
-    // The longest label, ESC 2015's 341-360 ms class, takes 72 bytes.
-    static constexpr std::size_t kLabelBlock = 96;
-    static constexpr std::size_t kColumnBytes = 8192;
     std::vector<std::string> m_labels;
     std::string m_leadFormula; // component name of the set's lead formula, or empty
     int m_leadIndex = -1;      // its index in kCorrectedFields, or -1
-    // Each label followed by ',' and padded: a row copies blocks of one size.
-    std::vector<std::array<char, kLabelBlock>> m_labelBlocks;
     std::vector<std::string> m_names;
-    // Where each class starts, ascending, for [Unspecified, Male, Female].
-    struct Step
+    // The indexes in m_classes of the counted classes, in column order.
+    std::vector<std::uint8_t> m_counted;
+
+    // A text followed by ',' and padded: a row copies blocks of one size and
+    // moves on by the text's.
+    // The longest label, ESC 2015's 341-360 ms class, takes 72 bytes.
+    static constexpr std::size_t kLabelBlock = 96;
+    static constexpr std::size_t kBlockHead = 48;
+    struct Block
     {
-        int from; // first QTc of the class, in ms
-        std::uint8_t cls;
+        std::array<char, kLabelBlock> text{};
+        std::size_t size = 0;
     };
+    static Block BlockOf(std::string_view text);
+    static constexpr std::size_t kColumnBytes = 8192;
+    Block m_setBlock;                        // the short name
+    Block m_formulaBlock;                    // m_leadFormula
+    std::vector<Block> m_classBlocks;        // per index in m_classes, then an empty one
+    std::array<Block, 3> m_dispersionBlocks; // per DispersionClass
+
+    // The classes in ascending QTc for [Unspecified, Male, Female]: class
+    // cls[k] runs up to last[k] included, the final one to any QTc.
     struct Steps
     {
-        std::array<Step, 16> step;
+        std::array<int, 16> last{};
+        std::array<std::uint8_t, 16> cls{};
         std::size_t count = 0;
     };
     std::array<Steps, 3> m_steps;

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +103,8 @@ TEST(QtcStatistics, SmallSetsAndQuartersOfRanks)
     EXPECT_EQ(ComputeQtcStatistics(negative).spread, 974);
 
     EXPECT_THROW(ComputeQtcStatistics(std::span<const int>()), std::invalid_argument);
+    const std::vector<int> more(kCorrectedCount + 1, 400);
+    EXPECT_THROW(ComputeQtcStatistics(more), std::invalid_argument);
 }
 
 // 27 values: `ones` at base + 1, `twos` at base + 2, the rest at base.
@@ -168,6 +173,69 @@ std::vector<std::pair<std::string, int>> Counts(const char *set, QtcSex sex)
 }
 
 using CountList = std::vector<std::pair<std::string, int>>;
+
+TEST(QtcStatistics, SortAgreesWithStdSort)
+{
+    // Runs of equal values (which share a place in the count of smaller
+    // ones), the ends of int, which the padding and the empty places use,
+    // and spreads narrow and wide, against std::sort.
+    std::mt19937 random(23);
+    std::vector<CorrectedValues> cases = {kMale75, Spread(440, 15, 4)};
+    CorrectedValues ends = kMale75;
+    ends[0] = std::numeric_limits<int>::max();
+    ends[5] = std::numeric_limits<int>::min();
+    ends[26] = std::numeric_limits<int>::max();
+    cases.push_back(ends);
+    for (const int spread : {1, 3, 40, 2000000000}) {
+        for (int n = 0; n < 200; ++n) {
+            std::uniform_int_distribution<int> value(-spread / 2, spread / 2);
+            CorrectedValues values;
+            for (int &v : values)
+                v = value(random);
+            cases.push_back(values);
+        }
+    }
+    for (const CorrectedValues &values : cases) {
+        CorrectedValues expected = values;
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(SortQtcValues(values), expected);
+    }
+}
+
+TEST(QtcStatistics, IntegersWrittenAsToChars)
+{
+    // Each length of the digit word, its edges, the signs, and beyond it.
+    for (const long long v : {0LL,
+                              1LL,
+                              -1LL,
+                              9LL,
+                              10LL,
+                              -10LL,
+                              99LL,
+                              100LL,
+                              -100LL,
+                              470LL,
+                              999LL,
+                              1000LL,
+                              -1000LL,
+                              1234LL,
+                              9999LL,
+                              -9999LL,
+                              10000LL,
+                              -10000LL,
+                              123456LL,
+                              -2147483648LL,
+                              std::numeric_limits<long long>::max(),
+                              std::numeric_limits<long long>::min()}) {
+        char expected[kQtcStatisticMaxChars];
+        const char *expectedEnd = std::to_chars(expected, expected + sizeof expected, v).ptr;
+        char written[kQtcStatisticMaxChars + 4];
+        const char *end = WriteQtcInteger(v, written);
+        EXPECT_EQ(std::string_view(written, static_cast<std::size_t>(end - written)),
+                  std::string_view(expected, static_cast<std::size_t>(expectedEnd - expected)))
+            << v;
+    }
+}
 
 TEST(QtcStatistics, CountsPerClassOnTheWorkedExample)
 {

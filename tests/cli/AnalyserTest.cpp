@@ -60,7 +60,8 @@ TEST(Analyser, StepsAgreeWithTheCriteriaEverywhere)
 {
     for (const QtcCriteriaSet &set : QtcCriteriaSets()) {
         const cli::Analyser analyser(set, '.');
-        for (const char *sex : {"Masculin", "F\u00e9minin"}) {
+        // The sex left empty has its own steps too.
+        for (const char *sex : {"Masculin", "F\u00e9minin", ""}) {
             const TQTMeasures measures{sex, 60, 400, 400};
             const QtcSex qtcSex = QtcSexFromItemText(sex);
             // 27 consecutive values per run, so every value of the range is seen.
