@@ -42,8 +42,8 @@ def main():
         rounds = int(args[1])
         args = args[2:]
     probes = []
-    for spec in args:
-        label, _, command = spec.partition("=")
+    for probe in args:
+        label, _, command = probe.partition("=")
         probes.append((label, command.split(",")))
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
